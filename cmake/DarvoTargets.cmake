@@ -1,0 +1,35 @@
+# darvo_library(<name> <folder-relative-to-root>)
+# Declares one layer library from every source file in the calling folder. Headers sit
+# beside their sources and are included as "platform/gx/gx_tran.h" from the project root.
+function(darvo_library name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_library(${name} STATIC ${_srcs} ${_hdrs})
+  add_library(darvo::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/darvo>)
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Werror)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  install(FILES ${_hdrs} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvo/${_rel})
+  set_property(GLOBAL APPEND PROPERTY DARVO_INSTALL_TARGETS ${name})
+endfunction()
+
+# darvo_test_folder(<libraries...>)
+# One test executable per *_test.cpp file in the calling folder, registered with CTest.
+function(darvo_test_folder)
+  file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  file(GLOB _support CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/support_*.cpp)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REPLACE "/" "_" _prefix ${_rel})
+  foreach(_src IN LISTS _tests)
+    get_filename_component(_stem ${_src} NAME_WE)
+    set(_exe ${_prefix}_${_stem})
+    add_executable(${_exe} ${_src} ${_support})
+    target_link_libraries(${_exe} PRIVATE ${ARGN} darvo_test_support GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${_exe}
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "DARVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
+  endforeach()
+endfunction()

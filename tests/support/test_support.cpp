@@ -1,0 +1,63 @@
+#include "tests/support/test_support.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace darvo_test {
+
+std::string output_dir() {
+  const char* env = std::getenv("DARVO_TEST_OUTPUT");
+  std::string dir = (env && *env) ? env : "test-output";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+std::string testdata_dir() {
+  for (const char* candidate : {"../shared/testdata", "../../shared/testdata"}) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(candidate, ec)) return candidate;
+  }
+  return "";
+}
+
+bool write_png(const std::string& path, int width, int height, const std::uint32_t* pixels) {
+  if (width <= 0 || height <= 0 || !pixels) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<unsigned char> row(static_cast<size_t>(width) * 3);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t p = pixels[static_cast<size_t>(y) * width + x];
+      row[x * 3 + 0] = (p >> 16) & 0xFF;
+      row[x * 3 + 1] = (p >> 8) & 0xFF;
+      row[x * 3 + 2] = p & 0xFF;
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+std::string dump_pixels(const std::string& name, int width, int height, const std::uint32_t* pixels) {
+  std::string path = output_dir() + "/" + name + ".png";
+  return write_png(path, width, height, pixels) ? path : std::string("(could not write ") + path + ")";
+}
+
+}  // namespace darvo_test

@@ -1,0 +1,18 @@
+# Sourced by the quick-start scripts: installs the Debian packages the build needs.
+DARVO_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+  libfreetype-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
+  fonts-dejavu-core fonts-wqy-microhei)
+
+ensure_packages() {
+  local missing=()
+  local p
+  for p in "${DARVO_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
+}
