@@ -4,6 +4,12 @@
 function(darvo_library name)
   file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _srcs)
+    # A layer that has only headers so far still makes a (empty) library to link.
+    set(_empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${_empty} "")
+    set(_srcs ${_empty})
+  endif()
   add_library(${name} STATIC ${_srcs} ${_hdrs})
   add_library(darvo::${name} ALIAS ${name})
   target_include_directories(${name} PUBLIC
