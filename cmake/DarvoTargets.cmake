@@ -10,7 +10,8 @@ function(darvo_library name)
     file(WRITE ${_empty} "")
     set(_srcs ${_empty})
   endif()
-  add_library(${name} STATIC ${_srcs} ${_hdrs})
+  add_library(${name} SHARED ${_srcs} ${_hdrs})
+  set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
   add_library(darvo::${name} ALIAS ${name})
   target_include_directories(${name} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
@@ -38,4 +39,28 @@ function(darvo_test_folder)
       DISCOVERY_MODE PRE_TEST
       PROPERTIES ENVIRONMENT "DARVO_TEST_OUTPUT=${PROJECT_BINARY_DIR}/test-output")
   endforeach()
+endfunction()
+
+# darvo_engine_folder(<name>)
+# One engine folder (core/, entities/, view/ ...) as an object library whose objects go
+# into the one shared engine library libdarvo.so. The engine's classes call each other
+# across folders (a block asks its members for their boxes, the history rebuilds
+# entities), so the folders are compiled separately but linked as one library.
+function(darvo_engine_folder name)
+  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(NOT _srcs)
+    set(_empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${_empty} "")
+    set(_srcs ${_empty})
+  endif()
+  add_library(${name} OBJECT ${_srcs} ${_hdrs})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/darvo>)
+  target_link_libraries(${name} PUBLIC ym_gx ym_image ym_win)
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Werror)
+  target_sources(darvo PRIVATE $<TARGET_OBJECTS:${name}>)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  install(FILES ${_hdrs} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvo/${_rel})
 endfunction()
