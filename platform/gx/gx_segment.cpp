@@ -1,0 +1,1 @@
+#include "platform/gx/gx_segment.h"

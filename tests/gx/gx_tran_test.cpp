@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/gx/gxlib.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+void expect_pt(const Gx_Pt& a, const Gx_Pt& b, double tol = 1e-9) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+
+TEST(GxTran, DefaultIsIdentity) {
+  Gx_Tran t;
+  EXPECT_TRUE(t.is_identity());
+  EXPECT_EQ(t.scale(), 1.0);
+  EXPECT_EQ(t.flags(), 0);
+  expect_pt(Gx_Pt(3, 4, 5) * t, Gx_Pt(3, 4, 5));
+  EXPECT_EQ(tran_scale(nullptr), 1.0);
+}
+
+TEST(GxTran, ProductAppliesLeftFactorFirst) {
+  // Rotate a quarter turn, then move by (10, 0): (1, 0) -> (0, 1) -> (10, 1).
+  const Gx_Tran r = rotate_transf(kPi / 2);
+  const Gx_Tran m = translate_transf(10, 0);
+  expect_pt(Gx_Pt(1, 0) * (r * m), Gx_Pt(10, 1));
+  // The other order: (11, 0) turned -> (0, 11).
+  expect_pt(Gx_Pt(1, 0) * (m * r), Gx_Pt(0, 11));
+  // Associativity with a point: p * (A * B) == (p * A) * B.
+  const Gx_Tran s = scale_transf(2.5);
+  const Gx_Pt p(1.5, -2, 0.25);
+  expect_pt(p * (r * m * s), ((p * r) * m) * s);
+}
+
+TEST(GxTran, AffineRowZeroIsImageOfX) {
+  const Gx_Tran r = rotate_transf(kPi / 6);
+  EXPECT_NEAR(r.affine()[0][0], std::cos(kPi / 6), 1e-12);
+  EXPECT_NEAR(r.affine()[0][1], std::sin(kPi / 6), 1e-12);
+  const Gx_Tran t = translate_transf(1, 2, 3);
+  EXPECT_EQ(t.translation(), Gx_Vec(1, 2, 3));
+  // Vectors ignore the translation.
+  EXPECT_EQ(Gx_Vec(1, 0, 0) * t, Gx_Vec(1, 0, 0));
+}
+
+struct InverseCase {
+  const char* name;
+  Gx_Tran t;
+};
+
+TEST(GxTran, InverseUndoesTransform) {
+  const InverseCase cases[] = {
+      {"translate", translate_transf(3, -4, 1)},
+      {"rotate", rotate_transf(0.7)},
+      {"rotate about a tilted axis", rotate_transf(1.1, Gx_Vec(1, 2, 3))},
+      {"scale", scale_transf(4.0)},
+      {"non-uniform", scale_transf(2, 0.5, 1)},
+      {"mirror", reflect_transf(Gx_Vec(1, 1, 0))},
+      {"view chain", translate_transf(5, 5) * scale_transf(3) * reflect_transf(Gx_Vec(0, 1, 0)) *
+                         translate_transf(20, 20)},
+  };
+  const Gx_Pt p(1.25, -3.5, 0.5);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    expect_pt(p * c.t * c.t.inverse(), p);
+    expect_pt(p * (c.t.inverse() * c.t), p);
+    EXPECT_DOUBLE_EQ(c.t.inverse().scale(), 1.0 / c.t.scale());
+  }
+}
+
+TEST(GxTran, SingularInverseIsIdentityNotNaN) {
+  const Gx_Tran z = scale_transf(0.0);
+  const Gx_Tran inv = z.inverse();
+  EXPECT_TRUE(inv.is_identity());
+  EXPECT_FALSE(std::isnan((Gx_Pt(1, 1) * inv).x));
+}
+
+TEST(GxTran, ScaleFactorStaysExactThroughChains) {
+  Gx_Tran t;
+  double expect = 1.0;
+  const double factors[] = {3.0, 0.1, 7.0, 0.5, 1.0 / 3.0};
+  for (double f : factors) {
+    t = t * rotate_transf(0.3) * scale_transf(f) * translate_transf(1, 2);
+    expect *= f;
+  }
+  EXPECT_EQ(t.scale(), expect);
+  EXPECT_EQ(t.inverse().scale(), 1.0 / expect);
+  // Negative uniform scale: radii grow by |s|.
+  EXPECT_EQ(scale_transf(-2.0).scale(), 2.0);
+  // Non-uniform: geometric mean of the plane factors.
+  EXPECT_DOUBLE_EQ(scale_transf(4, 1, 1).scale(), 2.0);
+  EXPECT_EQ(scale_transf(3, -3, 1).scale(), 3.0);
+}
+
+struct FlagCase {
+  const char* name;
+  Gx_Tran t;
+  bool rotates;
+  bool mirrors;
+};
+
+TEST(GxTran, FlagsFollowTheComposedMatrix) {
+  const FlagCase cases[] = {
+      {"identity", Gx_Tran(), false, false},
+      {"translate", translate_transf(4, 5), false, false},
+      {"uniform scale", scale_transf(3), false, false},
+      {"quarter turn", rotate_transf(kPi / 2), true, false},
+      {"half turn", rotate_transf(kPi), true, false},
+      {"full turn", rotate_transf(2 * kPi), false, false},
+      {"mirror in y (normal y)", reflect_transf(Gx_Vec(0, 1, 0)), false, true},
+      {"mirror in x (normal x)", reflect_transf(Gx_Vec(1, 0, 0)), true, true},
+      {"two mirrors make a rotation", reflect_transf(Gx_Vec(0, 1, 0)) * reflect_transf(Gx_Vec(1, 1, 0)), true,
+       false},
+      {"rotation undone", rotate_transf(0.5) * rotate_transf(-0.5), false, false},
+      {"mirror then turn", reflect_transf(Gx_Vec(0, 1, 0)) * rotate_transf(0.3), true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.t.is_rotate(), c.rotates);
+    EXPECT_EQ(c.t.is_mirror(), c.mirrors);
+    EXPECT_EQ((c.t.flags() & kGxTranRotate) != 0, c.rotates);
+    EXPECT_EQ((c.t.flags() & kGxTranMirror) != 0, c.mirrors);
+  }
+}
+
+TEST(GxTran, ReflectAndRotateMakers) {
+  expect_pt(Gx_Pt(2, 3) * reflect_transf(Gx_Vec(1, 0, 0)), Gx_Pt(-2, 3));
+  expect_pt(Gx_Pt(2, 3) * reflect_transf(Gx_Vec(0, 5, 0)), Gx_Pt(2, -3));
+  expect_pt(Gx_Pt(1, 0) * reflect_transf(Gx_Vec(1, -1, 0)), Gx_Pt(0, 1));
+  expect_pt(Gx_Pt(1, 0) * rotate_transf(kPi / 2, Gx_Vec(0, 0, -1)), Gx_Pt(0, -1));
+  EXPECT_TRUE(rotate_transf(1.0, Gx_Vec()).is_identity());
+  EXPECT_TRUE(reflect_transf(Gx_Vec()).is_identity());
+  expect_pt(Gx_Pt(1, 1, 1) * scale_transf(2, 3, 4), Gx_Pt(2, 3, 4));
+}
+
+TEST(GxVec, NormaliseAndCross) {
+  EXPECT_EQ(normalise(Gx_Vec(0, 0, 0)), Gx_Vec(0, 0, 0));
+  EXPECT_EQ(Gx_Uvec(0, 0, 0), Gx_Vec(0, 0, 0));
+  EXPECT_EQ(Gx_Uvec(NAN, 1, 0), Gx_Vec(0, 0, 0));
+  const Gx_Uvec u(3, 4, 0);
+  EXPECT_DOUBLE_EQ(u.x, 0.6);
+  EXPECT_DOUBLE_EQ(u.y, 0.8);
+  EXPECT_EQ(Gx_Vec(1, 0, 0) * Gx_Vec(0, 1, 0), Gx_Vec(0, 0, 1));
+  EXPECT_EQ(Gx_Pt(5, 5) - Gx_Pt(2, 1), Gx_Vec(3, 4));
+  EXPECT_EQ(Gx_Pt(2, 1) + Gx_Vec(3, 4), Gx_Pt(5, 5));
+  EXPECT_EQ((Gx_Pt(0, 0) + Gx_Pt(4, 2)) / 2, Gx_Pt(2, 1));
+}
+
+}  // namespace
