@@ -1,0 +1,114 @@
+#pragma once
+// Private to platform/image: the codec table behind CxImage::Decode/Encode.
+//
+// A decoder turns one image file held in memory into a Decoded picture (24-bit DIB
+// with its header, optional alpha plane, resolution, frame count); an encoder writes
+// a Picture into a growable memory stream. Decoders check every read against the
+// buffer and the size limits of CxImage before allocating.
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/image/ximage.h"
+
+namespace ym_image {
+
+// Bytes per 24-bit DIB row of width w, padded to 4.
+inline size_t dib_stride(long w) {
+  return (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+}
+
+// True when w x h lies within CxImage's limits (both at least 1).
+bool size_ok(long long w, long long h);
+
+struct Decoded {
+  // Header (40 bytes) + rows, laid out as CxImage::GetDIB answers it.
+  std::vector<BYTE> dib;
+  std::vector<BYTE> alpha;  // width*height bytes bottom-up, or empty
+  long width = 0;
+  long height = 0;
+  long xdpi = 0;
+  long ydpi = 0;
+  long num_frames = 1;
+  DWORD delay = 0;
+  const char* error = "";
+
+  // Sizes the picture (black, and fully opaque alpha when with_alpha). False (nothing
+  // allocated) over the limits or when memory runs out.
+  bool allocate(long w, long h, bool with_alpha);
+  bool fail(const char* why) {
+    error = why;
+    return false;
+  }
+  // Row y counted from the bottom / from the top.
+  BYTE* row(long y) {
+    return dib.data() + sizeof(BITMAPINFOHEADER) + dib_stride(width) * static_cast<size_t>(y);
+  }
+  BYTE* row_top(long y) { return row(height - 1 - y); }
+  BYTE* alpha_row_top(long y) {
+    return alpha.data() + static_cast<size_t>(width) * static_cast<size_t>(height - 1 - y);
+  }
+};
+
+// What an encoder reads: bottom-up 24-bit rows and the optional alpha plane.
+struct Picture {
+  const BYTE* bits = nullptr;  // row 0 = bottom
+  size_t stride = 0;
+  const BYTE* alpha = nullptr;  // width bytes per row, bottom-up, or null
+  long width = 0;
+  long height = 0;
+  long xdpi = 0;
+  long ydpi = 0;
+  int quality = 90;
+  const BYTE* row_top(long y) const { return bits + stride * static_cast<size_t>(height - 1 - y); }
+  const BYTE* alpha_row_top(long y) const {
+    return alpha ? alpha + static_cast<size_t>(width) * static_cast<size_t>(height - 1 - y)
+                 : nullptr;
+  }
+};
+
+typedef bool (*SniffFn)(const BYTE* data, size_t size);
+// frame: the 0-based frame wanted (still formats ignore it beyond checking it is 0 or
+// answering frame 0).
+typedef bool (*DecodeFn)(const BYTE* data, size_t size, long frame, Decoded& out);
+typedef bool (*EncodeFn)(const Picture& in, CxMemFile& out);
+
+struct Codec {
+  DWORD format;
+  const char* extensions;  // lower case, separated by '|'
+  SniffFn sniff;
+  DecodeFn decode;
+  EncodeFn encode;
+};
+
+// The codec of a format code, or null.
+const Codec* find_codec(DWORD format);
+// The codec whose signature the bytes carry, or null.
+const Codec* sniff_codec(const BYTE* data, size_t size);
+
+// Per-format entry points (one source file each).
+bool bmp_sniff(const BYTE* d, size_t n);
+bool bmp_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+bool bmp_encode(const Picture& in, CxMemFile& out);
+bool png_sniff(const BYTE* d, size_t n);
+bool png_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+bool png_encode(const Picture& in, CxMemFile& out);
+bool jpeg_sniff(const BYTE* d, size_t n);
+bool jpeg_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+bool jpeg_encode(const Picture& in, CxMemFile& out);
+bool gif_sniff(const BYTE* d, size_t n);
+bool gif_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+bool gif_encode(const Picture& in, CxMemFile& out);
+bool tiff_sniff(const BYTE* d, size_t n);
+bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+bool tiff_encode(const Picture& in, CxMemFile& out);
+
+// Dots per inch from pels per metre and back, rounded; 0 stays 0.
+inline long ppm_to_dpi(double ppm) {
+  return ppm <= 0 ? 0 : static_cast<long>(ppm * 0.0254 + 0.5);
+}
+inline long dpi_to_ppm(long dpi) {
+  return dpi <= 0 ? 0 : static_cast<long>(dpi / 0.0254 + 0.5);
+}
+
+}  // namespace ym_image
