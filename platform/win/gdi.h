@@ -107,3 +107,45 @@ DWORD GetGlyphOutlineA(HDC hdc, UINT code, UINT format, GLYPHMETRICS* metrics, D
 #define GetTextMetrics GetTextMetricsA
 #define GetGlyphOutline GetGlyphOutlineA
 #define CreateFont CreateFontA
+
+// ---- Records read back by GetObjectA (added with the GDI core) ----------------------------
+struct LOGPEN {
+  UINT lopnStyle;
+  POINT lopnWidth;  // x is the width; y unused
+  COLORREF lopnColor;
+};
+#define BS_SOLID 0
+#define BS_NULL 1
+#define BS_HOLLOW BS_NULL
+#define BS_HATCHED 2
+struct LOGBRUSH {
+  UINT lbStyle;
+  COLORREF lbColor;
+  std::uintptr_t lbHatch;
+};
+
+// ---- Behaviour of this implementation where GDI leaves room ------------------------------
+// - Handles are checked against the table of live objects on every call; a null, deleted
+//   or wrong-kind handle gets the failure result above and nothing happens.
+// - DeleteObject fails (FALSE) for an object still selected into a DC or held by a SaveDC
+//   state; the object stays valid. DeleteObject of a stock object answers TRUE, no effect.
+// - A bitmap is selected into one memory DC at a time; window DCs keep their bitmap.
+// - Bitmaps: 32 bits per pixel (CreateBitmap also takes 1 bit), at most 32767 pixels per
+//   side and 2^27 pixels in all; beyond, or at zero size, the create calls answer null.
+//   CreateDIBSection takes 32-bit BI_RGB only, in both row orders.
+// - Pens: widths 0 and 1 are cosmetic; PS_DOT (3 on, 3 off), PS_DASH (18, 6), PS_DASHDOT
+//   (9, 6, 3, 6) and PS_DASHDOTDOT (9, 3, 3, 3, 3, 3) apply to them, the pattern running
+//   on along one call (and along LineTo calls until MoveToEx); gaps take the background
+//   colour in OPAQUE mode. Wider pens are solid, round-ended and round-joined, and write
+//   each pixel once per call. PS_INSIDEFRAME draws as PS_SOLID.
+// - Hatches are 8x8 and aligned to the device origin: HS_HORIZONTAL on rows y % 8 == 0,
+//   HS_VERTICAL on columns x % 8 == 0, HS_FDIAGONAL where x % 8 == y % 8, HS_BDIAGONAL
+//   where x % 8 == 7 - y % 8.
+// - Shapes fill first and then draw their outline with the pen. Rectangle with a pen
+//   frames [left, right-1] x [top, bottom-1]; with NULL_PEN it fills [left, right-1) x
+//   [top, bottom-1). Arc runs counter-clockwise from the start radial to the end radial.
+// - A negative extent in StretchBlt/StretchDIBits mirrors, the rectangle running from x
+//   back over |width| pixels with x included.
+// - Region coordinates are clamped to +-2^17 (no bitmap reaches past 32767). GradientFill draws rectangles only
+//   (GRADIENT_FILL_TRIANGLE answers FALSE).
+// - Not thread-safe: every call is expected on one thread, as with a UI thread's DCs.

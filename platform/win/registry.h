@@ -4,7 +4,7 @@
 //   HKEY_LOCAL_MACHINE "Software\Microsoft\Windows\CurrentVersion\Fonts"
 // Each value is named as Windows lists a face ("DejaVu Sans (TrueType)", TTC faces
 // joined with " & ") and holds the font file name. The tables are built on first use
-// from a scan of the fonts folders; host.h lets tests inject their own. Key names match
+// from a scan of the fonts folders; host_fonts.h lets tests inject their own. Key names match
 // without regard to ASCII case. Every other key answers ERROR_FILE_NOT_FOUND.
 
 #include "platform/win/win_types.h"

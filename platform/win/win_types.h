@@ -314,6 +314,13 @@ struct TTPOLYCURVE {
 #define FF_MODERN 0x30
 #define FF_SCRIPT 0x40
 #define FF_DECORATIVE 0x50
+// tmPitchAndFamily bits of TEXTMETRICA (TMPF_FIXED_PITCH set means variable pitch).
+#ifndef TMPF_FIXED_PITCH
+#define TMPF_FIXED_PITCH 0x01
+#define TMPF_VECTOR 0x02
+#define TMPF_TRUETYPE 0x04
+#define TMPF_DEVICE 0x08
+#endif
 
 // ---- Pens, brushes, modes ------------------------------------------------------------
 #define PS_SOLID 0
