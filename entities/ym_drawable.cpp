@@ -1,0 +1,311 @@
+#include "entities/ym_drawable.h"
+
+#include <algorithm>
+
+#include "core/ym_drawing.h"
+#include "core/ym_globals.h"
+#include "core/ym_layer.h"
+#include "core/ym_line_type.h"
+#include "core/ym_object_list.h"
+#include "core/ym_system_resource.h"
+#include "core/ym_system_setting.h"
+#include "entities/ym_draw_lines_sets.h"
+#include "entities/ym_draw_node.h"
+#include "interaction/ym_operation.h"
+#include "platform/gx/gx_pt_set.h"
+#include "platform/gx/gx_tran.h"
+
+namespace {
+
+// Property codes of the base.
+constexpr int kCodeCentre = -3;
+constexpr int kCodeCentre2 = -4;
+constexpr int kCodeBoxLt = -9;
+constexpr int kCodeBoxRb = -10;
+constexpr int kCodeBoxMin = -13;
+constexpr int kCodeBoxMax = -14;
+constexpr int kCodeBoxWidth = -109;
+constexpr int kCodeBoxHeight = -110;
+constexpr int kCodeLineScale = -122;
+constexpr int kCodeWidth = -124;
+constexpr int kCodeColor = -200;
+constexpr int kCodeDisplayWidthRead = -205;
+constexpr int kCodeDisplayWidth = -212;
+constexpr int kCodeLineTypeName = -304;
+constexpr int kCodeLineTypeDesc = -305;
+constexpr int kCodeNone = -306;
+constexpr int kCodeLayerName = -310;
+constexpr int kCodeOwnString = -311;
+
+constexpr char kNoLayer[] = "~No layer";
+
+}  // namespace
+
+YM_Drawable::YM_Drawable(const YM_Drawable& other)
+    : YM_Object(other),
+      closed_(other.closed_),
+      general_(other.general_),
+      string_(other.string_),
+      status_(other.status_),
+      owner_(other.owner_),
+      draw_node_(nullptr),
+      draw_precision_(other.draw_precision_),
+      rect_(other.rect_) {}
+
+YM_Drawable& YM_Drawable::operator=(const YM_Drawable& other) {
+  if (this == &other) return *this;
+  YM_Object::operator=(other);
+  closed_ = other.closed_;
+  general_ = other.general_;
+  string_ = other.string_;
+  status_ = other.status_;
+  owner_ = other.owner_;
+  delete_draw_node();
+  draw_precision_ = other.draw_precision_;
+  rect_ = other.rect_;
+  return *this;
+}
+
+YM_Drawable::~YM_Drawable() {
+  delete draw_node_;
+  draw_node_ = nullptr;
+}
+
+bool YM_Drawable::copy_to(YM_Object*& target) {
+  if (!target) return false;
+  // Every caller hands a target of its own entity class, so it is a drawable.
+  YM_Drawable* t = static_cast<YM_Drawable*>(target);
+  t->closed_ = closed_;
+  t->owner_ = owner_;
+  Gx_Rect r;
+  r.set_two_points(Gx_Pt(std::min(rect_.lt.x, rect_.rb.x), std::max(rect_.lt.y, rect_.rb.y), 0.0),
+                   Gx_Pt(std::max(rect_.lt.x, rect_.rb.x), std::min(rect_.lt.y, rect_.rb.y), 0.0));
+  t->rect_ = r;
+  general_.copy_to(target);
+  return YM_Object::copy_to(target);
+}
+
+// ---- property protocol -------------------------------------------------------------------
+
+Gx_Pt YM_Drawable::get_point(int code) const {
+  switch (code) {
+    case kCodeCentre:
+    case kCodeCentre2:
+      return rect_.lt + (rect_.rb - rect_.lt) / 2.0;
+    case kCodeBoxLt:
+      return rect_.lt;
+    case kCodeBoxRb:
+      return rect_.rb;
+    case kCodeBoxMin:
+      return Gx_Pt(std::min(rect_.lt.x, rect_.rb.x), std::min(rect_.lt.y, rect_.rb.y), 0.0);
+    case kCodeBoxMax:
+      return Gx_Pt(std::max(rect_.lt.x, rect_.rb.x), std::max(rect_.lt.y, rect_.rb.y), 0.0);
+    default:
+      return YM_Object::get_point(code);
+  }
+}
+
+double YM_Drawable::get_real(int code) const {
+  switch (code) {
+    case kCodeBoxWidth:
+      return rect_.rb.x - rect_.lt.x;
+    case kCodeBoxHeight:
+      return rect_.lt.y - rect_.rb.y;
+    case kCodeLineScale:
+      return general_.line_scale();
+    case kCodeWidth:
+      return general_.width();
+    default:
+      return YM_Object::get_real(code);
+  }
+}
+
+long YM_Drawable::get_int(int code) const {
+  switch (code) {
+    case kCodeColor:
+      return general_.color();
+    case kCodeDisplayWidthRead:
+    case kCodeDisplayWidth:
+      return general_.display_width();
+    default:
+      return YM_Object::get_int(code);
+  }
+}
+
+const char* YM_Drawable::get_string(int code) {
+  switch (code) {
+    case kCodeLineTypeName:
+      return general_.line_type() ? general_.line_type()->name() : nullptr;
+    case kCodeLineTypeDesc:
+      return general_.line_type() ? general_.line_type()->desc() : nullptr;
+    case kCodeNone:
+      return nullptr;
+    case kCodeLayerName:
+      return general_.layer() ? general_.layer()->get_string(kCodeLayerName) : kNoLayer;
+    default:
+      return string_.ascii();
+  }
+}
+
+void YM_Drawable::set_real(long code, double value) {
+  switch (code) {
+    case kCodeLineScale:
+      general_.line_scale(value);
+      return;
+    case kCodeWidth:
+      general_.width(value);
+      return;
+    default:
+      YM_Object::set_real(code, value);
+  }
+}
+
+void YM_Drawable::set_int(long code, long value) {
+  bakup();  // every call records its snapshot, whatever the code
+  switch (code) {
+    case kCodeColor:
+      general_.color(value);
+      if (draw_node_) draw_node_->color(value);  // the node's writer applies its colour rule
+      return;
+    case kCodeDisplayWidth:
+      general_.display_width(value);
+      return;
+    default:
+      YM_Object::set_int(code, value);
+  }
+}
+
+void YM_Drawable::set_string(long code, const char* value) {
+  switch (code) {
+    case kCodeLineTypeName: {
+      if (!value || !g_active_operation) return;
+      YM_Drawing* drawing = g_active_operation->drawing();
+      if (drawing) {
+        if (YM_Line_Type* lt = drawing->find_line_type(value, nullptr)) {
+          general_.line_type(lt);
+          return;
+        }
+      }
+      const YM_Line_Type* global = g_system_resource.find_line_type(value);
+      if (!global || !drawing) return;
+      // The drawing gets a line type of its own, equal to the process-wide one.
+      auto* copy = new YM_Line_Type(*global);
+      copy->set_next(nullptr);
+      copy->set_prev(nullptr);
+      drawing->line_type_list().add_tail(copy);
+      general_.line_type(copy);
+      return;
+    }
+    case kCodeOwnString:
+      if (value) string_ = value;
+      return;
+    default:
+      YM_Object::set_string(code, value);
+  }
+}
+
+// ---- entity slots ------------------------------------------------------------------------
+
+char YM_Drawable::pick(const Gx_Pt&, Gx_Pt_List&, double, Gx_Pt&, int&, int&) { return 0; }
+
+void YM_Drawable::build_draw() {}
+
+void YM_Drawable::draw_key_point(HDC, Gx_Qdc&, const Gx_Tran&) {}
+
+void YM_Drawable::draw(HDC, Gx_Qdc&, Gx_Tran&) {}
+
+void YM_Drawable::translate(const Gx_Tran& tran, short mode) {
+  // Each node kind moves only the geometry it holds (point sets by their kind, the
+  // children of a container); kinds without own geometry are left alone.
+  if (mode == 1 && draw_node_) draw_node_->translate_geometry(tran);
+  rect_.translate(tran);
+}
+
+void YM_Drawable::rebuild(YM_Drawing*) {}
+
+// ---- display node ------------------------------------------------------------------------
+
+void YM_Drawable::set_draw_node(YM_Draw_Node* node) {
+  if (node != draw_node_) {
+    delete draw_node_;
+    draw_node_ = node;
+  }
+  if (draw_node_) draw_node_->flag(static_cast<char>(status_));
+}
+
+void YM_Drawable::build_draw_node_with_ltype(Gx_Pt_Set& points) {
+  delete_draw_node();
+  const YM_Line_Type* lt = general_.line_type();
+  if (!lt || lt->pattern_length() == 0.0) return;
+  set_draw_node(new YM_Draw_Lines_Sets(points.points, points.count, general_.color(),
+                                       general_.line_scale(), lt, this));
+}
+
+// ---- status and layer --------------------------------------------------------------------
+
+void YM_Drawable::flag(unsigned short s) {
+  status_ = s;
+  if (draw_node_) draw_node_->flag(static_cast<char>(s));
+}
+
+unsigned short YM_Drawable::flag() const {
+  if (const YM_Layer* layer = general_.layer()) return (layer->freeze() || !layer->visibility()) ? 0 : 1;
+  return status_;
+}
+
+namespace {
+
+template <class Match>
+YM_Layer* first_layer(YM_Drawing& drawing, Match match) {
+  for (YM_Object* o = drawing.layer_list().get_head(); o; o = o->next()) {
+    if (o->object_id() != YM_Object::kIdLayer) continue;
+    auto* layer = static_cast<YM_Layer*>(o);
+    if (match(*layer)) return layer;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void YM_Drawable::set_layer(YM_String name, YM_Drawing& drawing) {
+  YM_Layer* layer = first_layer(drawing, [&](const YM_Layer& l) { return (l.name() == name) != 0; });
+  if (!layer) return;
+  general_.layer(layer);
+  if (!layer->visibility()) flag(static_cast<unsigned short>(0));
+}
+
+void YM_Drawable::set_layer(unsigned short id, YM_Drawing& drawing) {
+  YM_Layer* layer = first_layer(drawing, [&](const YM_Layer& l) { return l.id() == id; });
+  if (!layer) return;
+  general_.layer(layer);
+  if (!layer->visibility()) flag(static_cast<unsigned short>(0));
+}
+
+long YM_Drawable::get_draw_precision() const {
+  return draw_precision_ > 0 ? draw_precision_ : get_def_draw_precision();
+}
+
+long YM_Drawable::get_def_draw_precision() const {
+  if (!g_active_operation) return 0;
+  int entry = 15;
+  switch (object_id()) {
+    case kIdArc:
+      entry = 14;
+      break;
+    case kIdEllipse:
+      entry = 16;
+      break;
+    case kIdEllipseArc:
+      entry = 17;
+      break;
+    case kIdBspline:
+      entry = 18;
+      break;
+    case kIdPolyline:
+      entry = 19;
+      break;
+    default:
+      break;
+  }
+  return g_active_operation->settings().get_long_val(entry);
+}

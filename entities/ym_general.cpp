@@ -1,0 +1,32 @@
+#include "entities/ym_general.h"
+
+#include "entities/ym_drawable.h"
+
+#include "core/ym_globals.h"
+#include "core/ym_system_setting.h"
+#include "interaction/ym_operation.h"
+
+YM_General::YM_General() {
+  if (const YM_Operation* op = g_active_operation) {
+    const YM_System_Setting& s = op->settings();
+    color_ = s.get_long_val(1);
+    display_width_ = s.get_long_val(13);
+    line_scale_ = s.get_real_val(1);
+    width_ = s.get_real_val(2);
+    thickness_ = s.get_real_val(3);
+    layer_ = op->current_layer();
+  }
+}
+
+bool YM_General::copy_to(YM_Object*& target) {
+  if (!target) return false;
+  YM_General& g = static_cast<YM_Drawable*>(target)->general();
+  g.color_ = color_;
+  g.line_scale_ = line_scale_;
+  g.width_ = width_;
+  g.thickness_ = thickness_;
+  g.layer_ = layer_;
+  g.line_type_ = line_type_;
+  g.display_width_ = display_width_;
+  return true;
+}
