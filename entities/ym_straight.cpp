@@ -1,0 +1,129 @@
+#include "entities/ym_straight.h"
+
+#include <cmath>
+
+#include "entities/ym_line.h"
+#include "platform/gx/gx_draw.h"
+#include "platform/gx/gx_geom.h"
+#include "platform/gx/gx_qdc.h"
+#include "platform/gx/gx_tran.h"
+
+namespace {
+
+constexpr int kCodeStart = -1;
+constexpr int kCodeEnd = -2;
+constexpr int kCodeMidpoint = -4;
+constexpr int kCodeLength = -100;
+constexpr int kCodeAngle = -102;
+constexpr int kCodeZeroReal = -114;
+constexpr int kCodePointCount = -204;
+
+}  // namespace
+
+YM_Straight::~YM_Straight() = default;
+
+bool YM_Straight::copy_to(YM_Object*& target) {
+  if (!target) return false;
+  // Callers hand a target of one of the three straight classes.
+  YM_Straight* t = static_cast<YM_Straight*>(target);
+  t->start_ = start_;
+  t->end_ = end_;
+  return YM_Geom::copy_to(target);
+}
+
+Gx_Pt YM_Straight::get_point(int code) const {
+  switch (code) {
+    case 0:
+    case kCodeStart:
+      return start_;
+    case 1:
+    case kCodeEnd:
+      return end_;
+    case kCodeMidpoint:
+      return start_ + (end_ - start_) / 2.0;
+    default:
+      // A vertex index beyond the two points names no vertex.
+      if (code >= 0) return Gx_Pt();
+      return YM_Geom::get_point(code);
+  }
+}
+
+double YM_Straight::get_real(int code) const {
+  switch (code) {
+    case kCodeLength:
+      return distance(start_, end_);
+    case kCodeAngle:
+      return angle_between(Gx_Vec(1, 0, 0), normalise(end_ - start_), Gx_Vec(0, 0, 1));
+    case kCodeZeroReal:
+      return 0.0;
+    default:
+      return YM_Geom::get_real(code);
+  }
+}
+
+long YM_Straight::get_int(int code) const {
+  if (code == kCodePointCount) return 2;
+  return YM_Geom::get_int(code);
+}
+
+void YM_Straight::set_real(long code, double value) {
+  modify_real(static_cast<int>(code), value);
+  switch (code) {
+    case kCodeLength:
+      end_ = start_ + Gx_Vec(normalise(end_ - start_)) * value;
+      return;
+    case kCodeAngle: {
+      const double len = distance(start_, end_);
+      end_ = Gx_Pt(start_.x + len * std::cos(value), start_.y + len * std::sin(value), start_.z);
+      return;
+    }
+    default:
+      YM_Geom::set_real(code, value);
+  }
+}
+
+void YM_Straight::set_point(long code, const Gx_Pt& value) {
+  // A vertex index above 1 names no vertex of the line: nothing to change, so no step
+  // either (a step would replay a vertex that does not exist).
+  if (code > 1) return;
+  modify_point(static_cast<int>(code), value);
+  if (code == kCodeStart) {
+    start_ = value;
+  } else if (code == kCodeEnd) {
+    end_ = value;
+  } else if (code != 0 && code != 1 && code != kCodeMidpoint) {
+    YM_Geom::set_point(code, value);
+  }
+  // Vertex indexes 0 and 1 and the midpoint are read-only: the write is ignored.
+}
+
+void YM_Straight::draw_key_point(HDC, Gx_Qdc& qdc, const Gx_Tran& view) {
+  HDC mem = qdc.GetDC();
+  if (!mem) return;
+  api_ym_draw_point(mem, start_ * view, 1, 2, 1);
+  api_ym_draw_point(mem, end_ * view, 1, 2, 1);
+}
+
+void YM_Straight::translate(const Gx_Tran& tran, short mode) {
+  start_ *= tran;
+  end_ *= tran;
+  YM_Geom::translate(tran, mode);
+}
+
+double YM_Straight::get_param(const Gx_Pt& p) const {
+  return distance(start_, p);
+}
+
+Gx_Pt YM_Straight::get_point_by_param(double t) const {
+  return start_ + Gx_Vec(normalise(end_ - start_)) * t;
+}
+
+bool YM_Straight::build_by_param(YM_Geom*& target, double t1, double t2) const {
+  if (!target) target = new YM_Line();
+  YM_Straight* t = static_cast<YM_Straight*>(target);
+  const Gx_Pt a = get_point_by_param(t1);
+  const Gx_Pt b = get_point_by_param(t2);
+  t->start_ = a;
+  t->end_ = b;
+  return true;
+}
