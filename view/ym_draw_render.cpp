@@ -1,0 +1,370 @@
+// YM_Draw_Render: transforms, the paint loop, the selection overlay, the array-copy
+// preview and partial repaints. Raster export is in ym_export.cpp.
+#include "view/ym_draw_render.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/ym_drawing.h"
+#include "core/ym_layer.h"
+#include "core/ym_object.h"
+#include "core/ym_object_list.h"
+#include "core/ym_system_setting.h"
+#include "entities/ym_drawable.h"
+#include "entities/ym_list_rect.h"
+#include "interaction/ym_operation.h"
+#include "platform/gx/gx_env.h"
+#include "platform/image/ximage.h"
+#include "platform/win/gdi.h"
+#include "platform/win/user.h"
+#include "view/ym_view_undo_redo.h"
+
+bool ym_box_meets(const Gx_Rect& b, const Gx_Rect& v) {
+  if (std::max(b.lt.x, v.lt.x) > std::min(b.rb.x, v.rb.x)) return false;
+  if (g_y_dir) return std::max(b.rb.y, v.rb.y) <= std::min(b.lt.y, v.lt.y);
+  const double b_lo = std::min(b.lt.y, b.rb.y), b_hi = std::max(b.lt.y, b.rb.y);
+  const double v_lo = std::min(v.lt.y, v.rb.y), v_hi = std::max(v.lt.y, v.rb.y);
+  return std::max(b_lo, v_lo) <= std::min(b_hi, v_hi);
+}
+
+bool ym_view_entity_visible(const YM_Drawable& e, bool preview) {
+  if (const YM_Layer* layer = e.general().layer()) return !layer->freeze() && layer->visibility();
+  return preview ? e.status() != 0 : e.status() == 1;
+}
+
+int ym_device_coord(double v) {
+  // Client pixels far beyond any surface; keeps the conversion to int defined.
+  constexpr double kLimit = 1 << 30;
+  if (!(v == v)) return 0;  // NaN
+  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
+namespace {
+
+// Host kinds that the paint loops paint whatever their boxes.
+bool is_uncullable(const YM_Object& o) {
+  const int id = o.object_id();
+  return id == YM_Object::kIdHost100 || id == YM_Object::kIdHost70 || id == YM_Object::kIdHost101;
+}
+
+// The entity of a list element; null for an object that is no entity.
+YM_Drawable* as_entity(YM_Object* o) { return o->is_drawable() ? static_cast<YM_Drawable*>(o) : nullptr; }
+
+// Gx_Qdc::SetColor, skipped when the surface already draws in the colour it would set: a
+// run of entities of one colour then costs one pen change, not one per entity.
+void choose_color(Gx_Qdc& surface, COLORREF color, bool complement_background) {
+  const COLORREF effective = complement_background && color == surface.bk_color() ? (~color & 0xFFFFFFu) : color;
+  if (effective != surface.GetColor()) surface.SetColor(color, complement_background);
+}
+
+}  // namespace
+
+YM_Draw_Render::YM_Draw_Render() : view_undo_redo_(new YM_View_Undo_Redo) { view_undo_redo_->init(this); }
+
+YM_Draw_Render::~YM_Draw_Render() {
+  delete view_undo_redo_;
+  view_undo_redo_ = nullptr;
+  delete bk_image;
+  bk_image = nullptr;
+}
+
+YM_Object_List* YM_Draw_Render::active_list_() const {
+  return drawing_ ? &drawing_->get_active_object_list() : nullptr;
+}
+
+long YM_Draw_Render::setting_long_(int index) const {
+  return operation_ ? operation_->system_setting()->get_long_val(index) : 0;
+}
+
+void YM_Draw_Render::init(YM_Operation* op, YM_Layout* layout) {
+  operation_ = op;
+  drawing_ = op ? op->drawing() : nullptr;
+  layout_ = layout;
+  HWND window = op ? op->wnd() : nullptr;
+  qdc_.set_hwnd(window);
+  if (!window) return;
+  // The surface is sized first, so that the transform is computed from a real size.
+  HDC dc = GetDC(window);
+  init_quick_dc(dc);
+  ReleaseDC(window, dc);
+  compute_transf();
+  qdc_.drw_rect().build_by_RECT(qdc_.GetDrawRect(), transf_.inverse());
+}
+
+void YM_Draw_Render::compute_transf() {
+  const RECT& r = qdc_.GetDrawRect();
+  const double w = static_cast<double>(r.right) - r.left;
+  const double h = static_cast<double>(r.bottom) - r.top;
+  // The new size decides; a usable size of 0 stored by an earlier 20-pixel surface does
+  // not block later updates.
+  if (h <= 1 || w <= 1) return;
+  usable_width_ = w - kRulerMargin;
+  usable_height_ = h - kRulerMargin;
+
+  Gx_Tran t = translate_transf(zoom_transf_.translation()) * scale_transf(zoom_transf_.scale());
+  if (!g_x_dir) t *= reflect_transf(Gx_Vec(1, 0, 0));
+  if (g_y_dir) t *= reflect_transf(Gx_Vec(0, 1, 0));
+  if (g_x_y_jiaohuan) {
+    t *= rotate_transf(std::numbers::pi / 2, Gx_Vec(0, 0, 1));
+    t *= reflect_transf(Gx_Vec(0, 1, 0));
+  }
+  t *= translate_transf(kRulerMargin, kRulerMargin, 0);
+  transf_ = t;
+}
+
+void YM_Draw_Render::init_quick_dc(HDC) {
+  HWND window = qdc_.hwnd();
+  if (!window) return;
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  qdc_.SetDrawRect(client);
+  qdc_.set_bk_color(static_cast<COLORREF>(setting_long_(0)));
+  qdc_.resize();
+}
+
+void YM_Draw_Render::resize() {
+  init_quick_dc(nullptr);
+  compute_transf();
+  qdc_.drw_rect().build_by_RECT(qdc_.GetDrawRect(), transf_.inverse());
+}
+
+void YM_Draw_Render::invalidate() {
+  update_flag_ = true;
+  HWND window = qdc_.hwnd();
+  if (!window) return;
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  InvalidateRect(window, &client, TRUE);
+}
+
+// ---- display list ------------------------------------------------------------------------
+
+void YM_Draw_Render::note_painted_(YM_Drawable* e) {
+  if (!rendering_) {
+    display_list_.add(e);
+    return;
+  }
+  ++display_used_;
+  if (display_reuse_) {
+    display_reuse_->data = e;
+    display_reuse_ = display_reuse_->next;
+  } else {
+    display_list_.add(e);
+  }
+}
+
+void YM_Draw_Render::trim_display_list_() {
+  while (display_list_.count > display_used_) display_list_.remove_tail();
+  rendering_ = false;
+  display_reuse_ = nullptr;
+  display_used_ = 0;
+}
+
+// ---- the paint loop ------------------------------------------------------------------------
+
+void YM_Draw_Render::paint_background_() {
+  const COLORREF background = static_cast<COLORREF>(setting_long_(0));
+  HDC mem = qdc_.GetDC();
+  if (bk_image && (image_mode == 0 || image_mode == 1 || image_mode == 2)) {
+    bk_image->Draw(mem, qdc_.GetDrawRect());
+    return;
+  }
+  qdc_.set_bk_color(background);
+  qdc_.SetColor(background, false);
+  qdc_.FillRect();
+  if (bk_image) bk_image->Draw(mem, image_x, image_y, -1, -1);
+}
+
+void YM_Draw_Render::draw(HDC hdc) {
+  if (update_flag_ && drawing_ && operation_ && qdc_.GetDC()) {
+    HDC mem = qdc_.GetDC();
+    coor_lines_.delet_mouse_res();
+    rendering_ = true;
+    display_reuse_ = display_list_.head;
+    display_used_ = 0;
+
+    paint_background_();
+    // The visible box first: the axis icon is placed by it, and T may have changed since
+    // the last frame.
+    qdc_.drw_rect().build_by_RECT(qdc_.GetDrawRect(), transf_.inverse());
+    const Gx_Rect visible = qdc_.drw_rect();
+    coor_lines_.draw(mem, transf_, *this);
+
+    for (YM_Object* o = active_list_()->get_head(); o; o = o->next()) {
+      // The entities are scattered over the heap: fetch the next one while this one paints.
+      __builtin_prefetch(o->next());
+      YM_Drawable* e = as_entity(o);
+      if (!e) continue;
+      // The box first: a zoomed-in frame culls most entities without reading more of them.
+      if (!ym_box_meets(e->rect(), visible) && !is_uncullable(*e)) continue;
+      if (!ym_view_entity_visible(*e, false)) continue;
+      if (e->status() == 2) continue;  // selected: shown by the overlay only
+      if (e->general().lock())
+        choose_color(qdc_, kLockColor, false);
+      else if (e->object_id() != YM_Object::kIdGroup)
+        choose_color(qdc_, static_cast<COLORREF>(e->general().color()), true);
+      e->draw(nullptr, qdc_, transf_);
+      note_painted_(e);
+    }
+
+    draw_select_list(transf_, qdc_);
+    paint_preview_();
+    // HOOK (not yet built): feedback of the active tool (YM_Rubber::draw_no_xor of its
+    // feedback rubber into the memory DC) goes here, between the preview and the rulers; the
+    // tool base class has no rubber yet.
+    coor_lines_.draw_rule(mem, transf_, *this);
+    trim_display_list_();
+  }
+  qdc_.bitblt(hdc);
+}
+
+void YM_Draw_Render::paint_preview_() {
+  if (preview_cols <= 0 || preview_rows <= 0 || (preview_cols <= 1 && preview_rows <= 1)) return;
+  YM_Object_List* list = active_list_();
+  Gx_Rect box;
+  if (!list || !api_ym_get_entity_list_rect(*list, box)) return;
+  double dx = (box.rb.x - box.lt.x) + preview_col_gap;
+  double dy = (box.lt.y - box.rb.y) + preview_row_gap;
+  if (preview_mirror == 1 || preview_mirror == 3) dx = -dx;
+  if (preview_mirror == 2 || preview_mirror == 3) dy = -dy;
+  for (YM_Object* o = list->get_head(); o; o = o->next()) {
+    YM_Drawable* e = as_entity(o);
+    if (!e || !ym_view_entity_visible(*e, true)) continue;
+    qdc_.SetColor(kLockColor, false);
+    for (long i = 0; i < preview_rows; ++i)
+      for (long j = 0; j < preview_cols; ++j) {
+        if (i == 0 && j == 0) continue;
+        Gx_Tran shifted = translate_transf(j * dx, i * dy, 0) * transf_;
+        e->draw(nullptr, qdc_, shifted);
+      }
+  }
+}
+
+void YM_Draw_Render::draw_select_list(Gx_Tran& view, Gx_Qdc& surface) {
+  if (!operation_ || !surface.GetDC()) return;
+  Gx_Void_List& selection = operation_->selection();
+  if (selection.is_empty()) return;
+  HDC mem = surface.GetDC();
+  const COLORREF color = static_cast<COLORREF>(setting_long_(3));
+  surface.SetLineStyleDashed(true);
+  HPEN pen = CreatePen(PS_SOLID, 1, color);
+  HGDIOBJ old_pen = SelectObject(mem, pen);
+  surface.SetColor(color, true);
+  const Gx_Rect visible = surface.drw_rect();
+  for (void* p : selection) {
+    auto* e = static_cast<YM_Drawable*>(p);
+    if (!e || !ym_box_meets(e->rect(), visible)) continue;
+    e->draw(nullptr, surface, view);
+    if (e->show_key_points) e->draw_key_point(mem, surface, view);
+    note_painted_(e);
+  }
+  SelectObject(mem, old_pen);
+  DeleteObject(pen);
+  surface.SetLineStyleDashed(false);
+}
+
+void YM_Draw_Render::paint_entities_plain_(Gx_Qdc& surface, const Gx_Rect& box) {
+  YM_Object_List* list = active_list_();
+  if (!list) return;
+  for (YM_Object* o = list->get_head(); o; o = o->next()) {
+    YM_Drawable* e = as_entity(o);
+    if (!e || !ym_view_entity_visible(*e, false)) continue;
+    if (!ym_box_meets(e->rect(), box) && !is_uncullable(*e)) continue;
+    choose_color(surface, static_cast<COLORREF>(e->general().color()), true);
+    e->draw(nullptr, surface, transf_);
+  }
+}
+
+void YM_Draw_Render::draw_all(HDC hdc) {
+  if (!drawing_ || !operation_ || !qdc_.GetDC()) {
+    qdc_.bitblt(hdc);
+    return;
+  }
+  const COLORREF background = static_cast<COLORREF>(setting_long_(0));
+  qdc_.set_bk_color(background);
+  qdc_.SetColor(background, false);
+  qdc_.FillRect();
+  qdc_.drw_rect().build_by_RECT(qdc_.GetDrawRect(), transf_.inverse());
+  const Gx_Rect visible = qdc_.drw_rect();
+  paint_entities_plain_(qdc_, visible);
+  qdc_.bitblt(hdc);
+}
+
+// ---- partial repaints ------------------------------------------------------------------------
+
+void YM_Draw_Render::redraw_rect(RECT& r) {
+  if (bk_image) {
+    invalidate();
+    return;
+  }
+  HWND window = qdc_.hwnd();
+  if (!window || !drawing_ || !operation_) return;
+  // Only the part inside the client area is ever shown; keeping to it also keeps the
+  // temporary surface no larger than the window, however large the entities' box.
+  RECT client{0, 0, 0, 0};
+  GetClientRect(window, &client);
+  RECT part{std::max(std::min(r.left, r.right), client.left), std::max(std::min(r.top, r.bottom), client.top),
+            std::min(std::max(r.left, r.right), client.right),
+            std::min(std::max(r.top, r.bottom), client.bottom)};
+  if (part.left >= part.right || part.top >= part.bottom) return;
+
+  const Gx_Tran inverse = transf_.inverse();
+  // The world box of the rectangle, in normal form whatever the orientation of T.
+  const Gx_Rect box(Gx_Pt(part.left, part.top, 0) * inverse, Gx_Pt(part.right, part.bottom, 0) * inverse);
+
+  Gx_Qdc temp;
+  temp.SetDrawRect(part.left, part.top, part.right, part.bottom);
+  temp.set_hwnd(window);
+  const COLORREF background = static_cast<COLORREF>(setting_long_(0));
+  temp.set_bk_color(background);
+  if (!temp.resize()) return;
+  // The overlay culls against the temporary surface's box: that of the rectangle.
+  temp.set_drw_rect(box);
+  temp.SetColor(background, false);
+  temp.FillRect();
+
+  coor_lines_.draw(temp.GetDC(), transf_, *this);
+  paint_entities_plain_(temp, box);
+  draw_select_list(transf_, temp);
+
+  HDC window_dc = GetDC(window);
+  BitBlt(window_dc, part.left, part.top, part.right - part.left, part.bottom - part.top, temp.GetDC(), part.left,
+         part.top, SRCCOPY);
+  ReleaseDC(window, window_dc);
+}
+
+void YM_Draw_Render::redraw_list(Gx_Void_List& entities) {
+  if (entities.is_empty()) return;
+  Gx_Rect box;
+  if (!api_ym_get_entity_list_rect(entities, box)) return;
+  const Gx_Pt a = box.lt * transf_, b = box.rb * transf_;
+  const int ax = ym_device_coord(a.x), ay = ym_device_coord(a.y);
+  const int bx = ym_device_coord(b.x), by = ym_device_coord(b.y);
+  // The mapped corners are ordered first: under a mirrored x or an upward y the mapped
+  // lt is not the top-left pixel.
+  RECT r{std::min(ax, bx) - kRedrawGrow, std::min(ay, by) - kRedrawGrow, std::max(ax, bx) + kRedrawGrow,
+         std::max(ay, by) + kRedrawGrow};
+  redraw_rect(r);
+}
+
+void YM_Draw_Render::redraw_object(YM_Drawable* e) {
+  if (!e) return;
+  if (!display_list_.contains(e)) display_list_.add(e);
+  Gx_Void_List one;
+  one.add(e);
+  redraw_list(one);
+}
+
+void YM_Draw_Render::draw_object(YM_Drawable* e) {
+  HWND window = qdc_.hwnd();
+  if (!e || !window) return;
+  HDC window_dc = GetDC(window);
+  HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(e->general().color()));
+  HGDIOBJ old_pen = SelectObject(window_dc, pen);
+  e->draw(window_dc, qdc_, transf_);
+  if (!display_list_.contains(e)) display_list_.add(e);
+  SelectObject(window_dc, old_pen);
+  DeleteObject(pen);
+  ReleaseDC(window, window_dc);
+}
