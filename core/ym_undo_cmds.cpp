@@ -21,6 +21,17 @@ void rebuild(YM_Object* obj) {
   if (YM_Drawable* e = as_entity(obj)) e->build_draw();
 }
 
+// Applies a property write to every object of a step, then rebuilds each one.
+template <class Write>
+void for_each_rebuilt(const Gx_Void_List& objects, Write write) {
+  for (void* p : objects) {
+    YM_Object* obj = static_cast<YM_Object*>(p);
+    if (!obj) continue;
+    write(obj);
+    rebuild(obj);
+  }
+}
+
 // Unlinks obj from list when the list holds it (O(1) for a member the list linked).
 void unlink_from(YM_Object_List* list, YM_Object* obj) {
   if (list && obj && list->holds(obj)) list->remove(obj);
@@ -252,20 +263,10 @@ YM_Long_Cmd& YM_Long_Cmd::operator=(const YM_Long_Cmd& o) {
   return *this;
 }
 void YM_Long_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_int(code_, old_);
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_int(code_, old_); });
 }
 void YM_Long_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_int(code_, new_);
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_int(code_, new_); });
 }
 
 YM_Real_Cmd::YM_Real_Cmd() = default;
@@ -287,20 +288,10 @@ YM_Real_Cmd& YM_Real_Cmd::operator=(const YM_Real_Cmd& o) {
   return *this;
 }
 void YM_Real_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_real(code_, old_);
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_real(code_, old_); });
 }
 void YM_Real_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_real(code_, new_);
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_real(code_, new_); });
 }
 
 YM_Point_Cmd::YM_Point_Cmd() = default;
@@ -330,20 +321,10 @@ YM_Point_Cmd& YM_Point_Cmd::operator=(const YM_Point_Cmd& o) {
   return *this;
 }
 void YM_Point_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_point(code_, old_);
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_point(code_, old_); });
 }
 void YM_Point_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_point(code_, new_);
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_point(code_, new_); });
 }
 
 YM_String_Cmd::YM_String_Cmd() = default;
@@ -366,20 +347,10 @@ YM_String_Cmd& YM_String_Cmd::operator=(const YM_String_Cmd& o) {
   return *this;
 }
 void YM_String_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_string(code_, old_.ascii());
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_string(code_, old_.ascii()); });
 }
 void YM_String_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
-  for (void* p : objects()) {
-    YM_Object* obj = static_cast<YM_Object*>(p);
-    if (!obj) continue;
-    obj->set_string(code_, new_.ascii());
-    rebuild(obj);
-  }
+  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_string(code_, new_.ascii()); });
 }
 
 YM_Tran_Cmd::YM_Tran_Cmd() = default;
