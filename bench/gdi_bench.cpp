@@ -1,9 +1,11 @@
 // Speed of the software GDI against bare loops in the same binary: BitBlt vs memcpy and
 // FillRect vs memset of a 1920x1080 frame, one-pixel Polyline vs a bare Bresenham loop
 // (COPYPEN and NOTXORPEN, 20- and 700-pixel segments), and the fill rate of a
-// 1000-vertex polygon covering the frame.
+// 1000-vertex polygon covering the frame; the reference line scene through Gx_Qdc vs the
+// bare loop on the same lines.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <numbers>
 #include <vector>
 
+#include "platform/gx/gx_qdc.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
 
@@ -186,5 +189,159 @@ void BM_PolygonFill1000(benchmark::State& state) {
   state.SetLabel("px");
 }
 BENCHMARK(BM_PolygonFill1000);
+
+// ---- The reference line scene through the view surface ------------------------------
+// 100,000 lines of the reference scene (xorshift64 from state 1; x, y, angle, length per
+// line; drawing y up in a 1920 x 1080 view at zoom 1) as device points. Painted once as
+// 100,000 two-point Gx_Qdc::Polyline calls in the surface colour (after one SetColor),
+// and once by the bare loop on the same points, clipped to the frame per pixel where a
+// line leaves it. Compare the two in the same run: BM_SceneQdcPolyline's time over
+// BM_SceneBareLoop's is the cost of the engine's line path per bare pixel loop.
+struct Scene_Line {
+  POINT a, b;
+};
+const std::vector<Scene_Line>& scene_lines() {
+  static const std::vector<Scene_Line> lines = [] {
+    std::vector<Scene_Line> v;
+    std::uint64_t s = 1;
+    auto u = [&s] {
+      s ^= s << 13;
+      s ^= s >> 7;
+      s ^= s << 17;
+      return static_cast<double>(s >> 11) * 0x1.0p-53;
+    };
+    v.reserve(100000);
+    for (int i = 0; i < 100000; ++i) {
+      double x = kW * u(), y = kH * u(), a = 2 * std::numbers::pi * u(), l = 5 + 195 * u();
+      double x1 = x + l * std::cos(a), y1 = y + l * std::sin(a);
+      auto pt = [](double px, double py) {
+        return POINT{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(kH - py))};
+      };
+      v.push_back({pt(x, y), pt(x1, y1)});
+    }
+    return v;
+  }();
+  return lines;
+}
+
+bool in_frame(POINT p) { return p.x >= 0 && p.x < kW && p.y >= 0 && p.y < kH; }
+
+// The bare loop with a per-pixel bounds test, for lines that leave the frame.
+void bare_line_clipped(std::uint32_t* px, POINT a, POINT b, std::uint32_t c) {
+  int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+  int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+  int err = dx + dy, x = a.x, y = a.y;
+  while (x != b.x || y != b.y) {
+    if (static_cast<unsigned>(x) < unsigned(kW) && static_cast<unsigned>(y) < unsigned(kH))
+      px[y * kW + x] = c;
+    int e2 = 2 * err;
+    if (e2 >= dy) {
+      err += dy;
+      x += sx;
+    }
+    if (e2 <= dx) {
+      err += dx;
+      y += sy;
+    }
+  }
+}
+
+void BM_SceneBareLoop(benchmark::State& state) {
+  const std::vector<Scene_Line>& lines = scene_lines();
+  Frame f;
+  std::uint32_t* px = f.pixels();
+  for (auto _ : state) {
+    for (const Scene_Line& l : lines) {
+      if (in_frame(l.a) && in_frame(l.b)) bare_line<false>(px, l.a, l.b, 0xFFFFFFu);
+      else bare_line_clipped(px, l.a, l.b, 0xFFFFFFu);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(lines.size()));
+  state.SetLabel("lines");
+}
+BENCHMARK(BM_SceneBareLoop)->Unit(benchmark::kMillisecond);
+
+void BM_SceneQdcPolyline(benchmark::State& state) {
+  const std::vector<Scene_Line>& lines = scene_lines();
+  Gx_Qdc qdc;
+  qdc.SetDrawRect(0, 0, kW, kH);
+  if (!qdc.resize()) {
+    state.SkipWithError("no surface");
+    return;
+  }
+  qdc.SetColor(0xFFFFFF, true);
+  for (auto _ : state) {
+    for (const Scene_Line& l : lines) {
+      const POINT pts[2] = {l.a, l.b};
+      qdc.Polyline(pts, 2);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(lines.size()));
+  state.SetLabel("lines");
+}
+BENCHMARK(BM_SceneQdcPolyline)->Unit(benchmark::kMillisecond);
+
+// As above, with SetColor before every line as the view's paint loop does (one colour
+// for the whole scene, as the reference scene's lines have).
+void BM_SceneQdcSetColorPolyline(benchmark::State& state) {
+  const std::vector<Scene_Line>& lines = scene_lines();
+  Gx_Qdc qdc;
+  qdc.SetDrawRect(0, 0, kW, kH);
+  if (!qdc.resize()) {
+    state.SkipWithError("no surface");
+    return;
+  }
+  for (auto _ : state) {
+    for (const Scene_Line& l : lines) {
+      qdc.SetColor(0xFFFFFF, true);
+      const POINT pts[2] = {l.a, l.b};
+      qdc.Polyline(pts, 2);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(lines.size()));
+  state.SetLabel("lines");
+}
+BENCHMARK(BM_SceneQdcSetColorPolyline)->Unit(benchmark::kMillisecond);
+
+// Both in one benchmark, alternating pass by pass so that a change of load on a shared
+// machine falls on both alike: counter qdc_over_bare is the time of the Gx_Qdc passes
+// (SetColor and Polyline per line, as the view paints) over the time of the bare passes.
+void BM_SceneQdcOverBare(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::vector<Scene_Line>& lines = scene_lines();
+  Frame f;
+  std::uint32_t* px = f.pixels();
+  Gx_Qdc qdc;
+  qdc.SetDrawRect(0, 0, kW, kH);
+  if (!qdc.resize()) {
+    state.SkipWithError("no surface");
+    return;
+  }
+  double bare = 0, engine = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (const Scene_Line& l : lines) {
+      if (in_frame(l.a) && in_frame(l.b)) bare_line<false>(px, l.a, l.b, 0xFFFFFFu);
+      else bare_line_clipped(px, l.a, l.b, 0xFFFFFFu);
+    }
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    for (const Scene_Line& l : lines) {
+      qdc.SetColor(0xFFFFFF, true);
+      const POINT pts[2] = {l.a, l.b};
+      qdc.Polyline(pts, 2);
+    }
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    bare += std::chrono::duration<double>(t1 - t0).count();
+    engine += std::chrono::duration<double>(t2 - t1).count();
+  }
+  state.counters["qdc_over_bare"] = bare > 0 ? engine / bare : 0;
+  state.SetLabel("bare + engine pass");
+}
+BENCHMARK(BM_SceneQdcOverBare)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -118,6 +118,9 @@ bool Gx_Qdc::own_pen_selected() const {
 // while a pen of ours is selected: a caller's pen on top stays, and so do our older pens,
 // which a caller may select back. Once ours is back on top, the older ones are deleted.
 void Gx_Qdc::settle_pens() {
+  // The common case, the same colour again: the one pen we own is already the pen of the
+  // current colour and style, so there is nothing to select or retire.
+  if (pens_.size() == 1 && pens_[0].color == color_ && pens_[0].dashed == dashed_) return;
   if (!mem_dc_ || !own_pen_selected()) return;
   HPEN pen = pen_for(color_, dashed_);
   if (!pen) return;
@@ -153,11 +156,13 @@ bool Gx_Qdc::Polyline(const POINT* points, int count) {
   if (!mem_dc_ || !points || count < 2) return false;
   HPEN pen = pen_for(color_, dashed_);
   if (!pen) return false;
+  // Usually the pen is the one resting in the DC already: then there is nothing to put
+  // back.
   HGDIOBJ old = SelectObject(mem_dc_, pen);
   int old_mode = dashed_ ? SetBkMode(mem_dc_, TRANSPARENT) : 0;
   bool ok = ::Polyline(mem_dc_, points, count) != 0;
   if (dashed_) SetBkMode(mem_dc_, old_mode);
-  SelectObject(mem_dc_, old);
+  if (old != pen) SelectObject(mem_dc_, old);
   return ok;
 }
 

@@ -21,8 +21,32 @@ constexpr long long kMaxBitmapPixels = 1LL << 27;
 
 namespace {
 
+// The objects validated last, newest first (a handle is its object's address). Drawing
+// code validates the same few handles over and over (a DC and its pen for every line),
+// so most lookups end here with a compare instead of a hash probe. Only live objects are
+// ever in it: destroy_object drops an object from it before freeing it, so a stale
+// handle (even one whose address a new object has taken since) is never answered here.
+struct Recent {
+  static constexpr int kSize = 4;
+  GdiObject* objects[kSize] = {};
+  GdiObject* find(const void* h) const {
+    for (GdiObject* o : objects)
+      if (o == h) return o;
+    return nullptr;
+  }
+  void add(GdiObject* o) {
+    std::copy_backward(objects, objects + kSize - 1, objects + kSize);
+    objects[0] = o;
+  }
+  void forget(const GdiObject* o) {
+    for (GdiObject*& e : objects)
+      if (e == o) e = nullptr;
+  }
+};
+
 struct Table {
   std::unordered_map<const void*, std::unique_ptr<GdiObject>> live;
+  Recent recent;
   int counts[16] = {};
   PenObj pens[3];
   BrushObj brushes[6];
@@ -87,9 +111,17 @@ GdiObject* register_object(std::unique_ptr<GdiObject> obj) {
 GdiObject* lookup(const void* h) {
   if (!h) return nullptr;
   Table& t = table();
-  if (is_stock(h)) return static_cast<GdiObject*>(const_cast<void*>(h));
-  auto it = t.live.find(h);
-  return it == t.live.end() ? nullptr : it->second.get();
+  if (GdiObject* o = t.recent.find(h)) return o;
+  GdiObject* o = nullptr;
+  if (is_stock(h)) {
+    o = static_cast<GdiObject*>(const_cast<void*>(h));
+  } else {
+    auto it = t.live.find(h);
+    if (it == t.live.end()) return nullptr;
+    o = it->second.get();
+  }
+  t.recent.add(o);
+  return o;
 }
 
 DcObj* lookup_dc(HDC hdc) { return lookup_as<DcObj>(hdc, Kind::dc); }
@@ -99,6 +131,7 @@ bool destroy_object(GdiObject* obj) {
   auto it = t.live.find(obj);
   if (it == t.live.end()) return false;
   t.counts[static_cast<int>(obj->kind)]--;
+  t.recent.forget(obj);
   std::unique_ptr<GdiObject> hold_until_done = std::move(it->second);
   t.live.erase(it);
   return true;

@@ -80,6 +80,33 @@ TEST_F(GdiObjects, BadHandlesAnswerTheFailureResult) {
   DeleteObject(brush);
 }
 
+TEST_F(GdiObjects, HandlesInUseUntilDeletedFailAfterwards) {
+  // A DC and a pen drawn with over and over, then deleted: the very next calls with
+  // them (and with a handle of the wrong kind just used) answer the failure result.
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, 4, 4);
+  HGDIOBJ old_bmp = SelectObject(dc, bmp);
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+  POINT pts[2] = {{0, 0}, {3, 0}};
+  for (int i = 0; i < 3; ++i) {
+    HGDIOBJ old = SelectObject(dc, pen);
+    EXPECT_EQ(Polyline(dc, pts, 2), TRUE);
+    SelectObject(dc, old);
+  }
+  EXPECT_EQ(Polyline(reinterpret_cast<HDC>(pen), pts, 2), FALSE) << "a pen is no DC";
+  EXPECT_EQ(SelectObject(dc, reinterpret_cast<HGDIOBJ>(dc)), nullptr) << "a DC is no object";
+  EXPECT_TRUE(DeleteObject(pen));
+  EXPECT_EQ(SelectObject(dc, pen), nullptr);
+  EXPECT_EQ(GetObjectType(pen), 0u);
+  EXPECT_EQ(DeleteObject(pen), FALSE);
+  SelectObject(dc, old_bmp);
+  DeleteObject(bmp);
+  EXPECT_TRUE(DeleteDC(dc));
+  EXPECT_EQ(Polyline(dc, pts, 2), FALSE);
+  EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), nullptr);
+  EXPECT_EQ(DeleteDC(dc), FALSE);
+}
+
 TEST_F(GdiObjects, CountersFollowCreationAndDeletion) {
   ym_win::GdiCounts c0 = gdi_counts();
   HPEN p = CreatePen(PS_DASH, 1, 0);
