@@ -51,18 +51,6 @@ bool Gx_Tran::is_identity() const {
 
 double Gx_Tran::determinant() const { return det3(a_); }
 
-Gx_Pt Gx_Tran::apply(const Gx_Pt& p) const {
-  return {p.x * a_[0][0] + p.y * a_[1][0] + p.z * a_[2][0] + t_[0],
-          p.x * a_[0][1] + p.y * a_[1][1] + p.z * a_[2][1] + t_[1],
-          p.x * a_[0][2] + p.y * a_[1][2] + p.z * a_[2][2] + t_[2]};
-}
-
-Gx_Vec Gx_Tran::apply(const Gx_Vec& v) const {
-  return {v.x * a_[0][0] + v.y * a_[1][0] + v.z * a_[2][0],
-          v.x * a_[0][1] + v.y * a_[1][1] + v.z * a_[2][1],
-          v.x * a_[0][2] + v.y * a_[1][2] + v.z * a_[2][2]};
-}
-
 Gx_Tran operator*(const Gx_Tran& a, const Gx_Tran& b) {
   double m[3][3];
   for (int r = 0; r < 3; ++r)

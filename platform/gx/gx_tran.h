@@ -74,8 +74,18 @@ class Gx_Tran {
   // Exact comparison of matrix, translation and scale.
   friend bool operator==(const Gx_Tran& a, const Gx_Tran& b);
 
-  Gx_Pt apply(const Gx_Pt& p) const;
-  Gx_Vec apply(const Gx_Vec& v) const;  // linear part only
+  // Inline: every painted point goes through here.
+  Gx_Pt apply(const Gx_Pt& p) const {
+    return {p.x * a_[0][0] + p.y * a_[1][0] + p.z * a_[2][0] + t_[0],
+            p.x * a_[0][1] + p.y * a_[1][1] + p.z * a_[2][1] + t_[1],
+            p.x * a_[0][2] + p.y * a_[1][2] + p.z * a_[2][2] + t_[2]};
+  }
+  // Linear part only.
+  Gx_Vec apply(const Gx_Vec& v) const {
+    return {v.x * a_[0][0] + v.y * a_[1][0] + v.z * a_[2][0],
+            v.x * a_[0][1] + v.y * a_[1][1] + v.z * a_[2][1],
+            v.x * a_[0][2] + v.y * a_[1][2] + v.z * a_[2][2]};
+  }
 
  private:
   void derive_flags_();
