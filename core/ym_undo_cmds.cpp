@@ -244,24 +244,6 @@ void YM_Delete_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
 
 // ---- property steps ------------------------------------------------------------------
 
-YM_Long_Cmd::YM_Long_Cmd() = default;
-YM_Long_Cmd::YM_Long_Cmd(const Gx_Void_List& objects, long old_value, long new_value, int code)
-    : old_(old_value), new_(new_value), code_(code) {
-  objects_.assign(objects);
-}
-YM_Long_Cmd::YM_Long_Cmd(const YM_Long_Cmd& o)
-    : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
-  objects_.assign(o.objects());
-}
-YM_Long_Cmd& YM_Long_Cmd::operator=(const YM_Long_Cmd& o) {
-  if (this == &o) return *this;
-  YM_Sub_Command::operator=(o);
-  objects_.assign(o.objects());
-  old_ = o.old_;
-  new_ = o.new_;
-  code_ = o.code_;
-  return *this;
-}
 void YM_Long_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_int(code_, old_); });
 }
@@ -269,24 +251,6 @@ void YM_Long_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_int(code_, new_); });
 }
 
-YM_Real_Cmd::YM_Real_Cmd() = default;
-YM_Real_Cmd::YM_Real_Cmd(const Gx_Void_List& objects, double old_value, double new_value, int code)
-    : old_(old_value), new_(new_value), code_(code) {
-  objects_.assign(objects);
-}
-YM_Real_Cmd::YM_Real_Cmd(const YM_Real_Cmd& o)
-    : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
-  objects_.assign(o.objects());
-}
-YM_Real_Cmd& YM_Real_Cmd::operator=(const YM_Real_Cmd& o) {
-  if (this == &o) return *this;
-  YM_Sub_Command::operator=(o);
-  objects_.assign(o.objects());
-  old_ = o.old_;
-  new_ = o.new_;
-  code_ = o.code_;
-  return *this;
-}
 void YM_Real_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_real(code_, old_); });
 }
@@ -294,32 +258,18 @@ void YM_Real_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_real(code_, new_); });
 }
 
-YM_Point_Cmd::YM_Point_Cmd() = default;
-YM_Point_Cmd::YM_Point_Cmd(const Gx_Void_List& objects, Gx_Pt old_value, Gx_Pt new_value, int code)
-    : old_(old_value), new_(new_value), code_(code) {
-  objects_.assign(objects);
-}
-YM_Point_Cmd::YM_Point_Cmd(YM_Object* object, Gx_Pt old_value, Gx_Pt new_value, int code)
-    : old_(old_value), new_(new_value), code_(code) {
+namespace {
+Gx_Void_List list_of(YM_Object* object) {
   Gx_Void_List one;
   one.add(object);
-  objects_.assign(one);
+  return one;
 }
+}  // namespace
+
+YM_Point_Cmd::YM_Point_Cmd(YM_Object* object, Gx_Pt old_value, Gx_Pt new_value, int code)
+    : YM_Value_Cmd_(list_of(object), old_value, new_value, code) {}
 YM_Point_Cmd::YM_Point_Cmd(YM_Drawable* object, Gx_Pt old_value, Gx_Pt new_value, int code)
     : YM_Point_Cmd(static_cast<YM_Object*>(object), old_value, new_value, code) {}
-YM_Point_Cmd::YM_Point_Cmd(const YM_Point_Cmd& o)
-    : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
-  objects_.assign(o.objects());
-}
-YM_Point_Cmd& YM_Point_Cmd::operator=(const YM_Point_Cmd& o) {
-  if (this == &o) return *this;
-  YM_Sub_Command::operator=(o);
-  objects_.assign(o.objects());
-  old_ = o.old_;
-  new_ = o.new_;
-  code_ = o.code_;
-  return *this;
-}
 void YM_Point_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_point(code_, old_); });
 }
@@ -327,25 +277,6 @@ void YM_Point_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_point(code_, new_); });
 }
 
-YM_String_Cmd::YM_String_Cmd() = default;
-YM_String_Cmd::YM_String_Cmd(const Gx_Void_List& objects, const char* old_text,
-                             const char* new_text, int code)
-    : old_(old_text ? old_text : ""), new_(new_text ? new_text : ""), code_(code) {
-  objects_.assign(objects);
-}
-YM_String_Cmd::YM_String_Cmd(const YM_String_Cmd& o)
-    : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
-  objects_.assign(o.objects());
-}
-YM_String_Cmd& YM_String_Cmd::operator=(const YM_String_Cmd& o) {
-  if (this == &o) return *this;
-  YM_Sub_Command::operator=(o);
-  objects_.assign(o.objects());
-  old_ = o.old_;
-  new_ = o.new_;
-  code_ = o.code_;
-  return *this;
-}
 void YM_String_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_string(code_, old_.ascii()); });
 }

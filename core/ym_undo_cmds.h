@@ -31,6 +31,7 @@
 // Copies of steps copy the fields and share the objects; a copy owns nothing.
 
 #include <memory>
+#include <utility>
 
 #include "core/ym_string.h"
 #include "core/ym_sub_command.h"
@@ -144,108 +145,87 @@ class YM_Delete_Cmd : public YM_Sub_Command {
   YM_Undo_Ref list_ref_{this};
 };
 
-class YM_Long_Cmd : public YM_Sub_Command {
+// The fields shared by the four property steps: the objects (not owned, registered), the
+// property code and its old and new value. Copies share the objects and own nothing.
+template <class Value>
+class YM_Value_Cmd_ : public YM_Sub_Command {
  public:
-  YM_Long_Cmd();
-  YM_Long_Cmd(const Gx_Void_List& objects, long old_value, long new_value, int code);
-  YM_Long_Cmd(const YM_Long_Cmd& other);
-  YM_Long_Cmd& operator=(const YM_Long_Cmd& other);
-  ~YM_Long_Cmd() override = default;
+  const Gx_Void_List& objects() const { return objects_.list(); }
+  const Value& old_value() const { return old_; }
+  const Value& new_value() const { return new_; }
+  int code() const { return code_; }
+
+ protected:
+  YM_Value_Cmd_() = default;
+  YM_Value_Cmd_(const Gx_Void_List& objects, Value old_value, Value new_value, int code)
+      : old_(std::move(old_value)), new_(std::move(new_value)), code_(code) {
+    objects_.assign(objects);
+  }
+  YM_Value_Cmd_(const YM_Value_Cmd_& o) : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
+    objects_.assign(o.objects());
+  }
+  YM_Value_Cmd_& operator=(const YM_Value_Cmd_& o) {
+    if (this == &o) return *this;
+    YM_Sub_Command::operator=(o);
+    objects_.assign(o.objects());
+    old_ = o.old_;
+    new_ = o.new_;
+    code_ = o.code_;
+    return *this;
+  }
+  ~YM_Value_Cmd_() override = default;
+
+  void target_gone(YM_Undo_Ref& ref) override { objects_.forget(ref); }
+
+  YM_Step_Objects_ objects_{this};
+  Value old_{};
+  Value new_{};
+  int code_ = 0;
+};
+
+class YM_Long_Cmd : public YM_Value_Cmd_<long> {
+ public:
+  YM_Long_Cmd() = default;
+  YM_Long_Cmd(const Gx_Void_List& objects, long old_value, long new_value, int code)
+      : YM_Value_Cmd_(objects, old_value, new_value, code) {}
   // set_int(code, old / new) on each object in order, then its build_draw.
   void undo(YM_Drawing* drawing, Gx_Void_List& touched) override;
   void redo(YM_Drawing* drawing, Gx_Void_List& touched) override;
-  const Gx_Void_List& objects() const { return objects_.list(); }
-  long old_value() const { return old_; }
-  long new_value() const { return new_; }
-  int code() const { return code_; }
-
- protected:
-  void target_gone(YM_Undo_Ref& ref) override { objects_.forget(ref); }
-
- private:
-  YM_Step_Objects_ objects_{this};
-  long old_ = 0;
-  long new_ = 0;
-  int code_ = 0;
 };
 
-class YM_Real_Cmd : public YM_Sub_Command {
+class YM_Real_Cmd : public YM_Value_Cmd_<double> {
  public:
-  YM_Real_Cmd();
-  YM_Real_Cmd(const Gx_Void_List& objects, double old_value, double new_value, int code);
-  YM_Real_Cmd(const YM_Real_Cmd& other);
-  YM_Real_Cmd& operator=(const YM_Real_Cmd& other);
-  ~YM_Real_Cmd() override = default;
+  YM_Real_Cmd() = default;
+  YM_Real_Cmd(const Gx_Void_List& objects, double old_value, double new_value, int code)
+      : YM_Value_Cmd_(objects, old_value, new_value, code) {}
   // set_real(code, old / new) on each object in order, then its build_draw.
   void undo(YM_Drawing* drawing, Gx_Void_List& touched) override;
   void redo(YM_Drawing* drawing, Gx_Void_List& touched) override;
-  const Gx_Void_List& objects() const { return objects_.list(); }
-  double old_value() const { return old_; }
-  double new_value() const { return new_; }
-  int code() const { return code_; }
-
- protected:
-  void target_gone(YM_Undo_Ref& ref) override { objects_.forget(ref); }
-
- private:
-  YM_Step_Objects_ objects_{this};
-  double old_ = 0.0;
-  double new_ = 0.0;
-  int code_ = 0;
 };
 
-class YM_Point_Cmd : public YM_Sub_Command {
+class YM_Point_Cmd : public YM_Value_Cmd_<Gx_Pt> {
  public:
-  YM_Point_Cmd();
-  YM_Point_Cmd(const Gx_Void_List& objects, Gx_Pt old_value, Gx_Pt new_value, int code);
+  YM_Point_Cmd() = default;
+  YM_Point_Cmd(const Gx_Void_List& objects, Gx_Pt old_value, Gx_Pt new_value, int code)
+      : YM_Value_Cmd_(objects, old_value, new_value, code) {}
   // One object (the form rec_point uses).
   YM_Point_Cmd(YM_Drawable* object, Gx_Pt old_value, Gx_Pt new_value, int code);
   YM_Point_Cmd(YM_Object* object, Gx_Pt old_value, Gx_Pt new_value, int code);
-  YM_Point_Cmd(const YM_Point_Cmd& other);
-  YM_Point_Cmd& operator=(const YM_Point_Cmd& other);
-  ~YM_Point_Cmd() override = default;
   // set_point(code, old / new) on each object in order, then its build_draw.
   void undo(YM_Drawing* drawing, Gx_Void_List& touched) override;
   void redo(YM_Drawing* drawing, Gx_Void_List& touched) override;
-  const Gx_Void_List& objects() const { return objects_.list(); }
-  const Gx_Pt& old_value() const { return old_; }
-  const Gx_Pt& new_value() const { return new_; }
-  int code() const { return code_; }
-
- protected:
-  void target_gone(YM_Undo_Ref& ref) override { objects_.forget(ref); }
-
- private:
-  YM_Step_Objects_ objects_{this};
-  Gx_Pt old_;
-  Gx_Pt new_;
-  int code_ = 0;
 };
 
-class YM_String_Cmd : public YM_Sub_Command {
+class YM_String_Cmd : public YM_Value_Cmd_<YM_String> {
  public:
-  YM_String_Cmd();
+  YM_String_Cmd() = default;
   // Null texts are empty strings.
-  YM_String_Cmd(const Gx_Void_List& objects, const char* old_text, const char* new_text, int code);
-  YM_String_Cmd(const YM_String_Cmd& other);
-  YM_String_Cmd& operator=(const YM_String_Cmd& other);
-  ~YM_String_Cmd() override = default;
+  YM_String_Cmd(const Gx_Void_List& objects, const char* old_text, const char* new_text, int code)
+      : YM_Value_Cmd_(objects, YM_String(old_text ? old_text : ""), YM_String(new_text ? new_text : ""),
+                      code) {}
   // set_string(code, the old / new value's 8-bit text) on each object, then build_draw.
   void undo(YM_Drawing* drawing, Gx_Void_List& touched) override;
   void redo(YM_Drawing* drawing, Gx_Void_List& touched) override;
-  const Gx_Void_List& objects() const { return objects_.list(); }
-  const YM_String& old_value() const { return old_; }
-  const YM_String& new_value() const { return new_; }
-  int code() const { return code_; }
-
- protected:
-  void target_gone(YM_Undo_Ref& ref) override { objects_.forget(ref); }
-
- private:
-  YM_Step_Objects_ objects_{this};
-  YM_String old_;
-  YM_String new_;
-  int code_ = 0;
 };
 
 class YM_Tran_Cmd : public YM_Sub_Command {
