@@ -544,6 +544,9 @@ TEST_P(Dash_Walk, Dashes) {
 
 const std::vector<Gx_Pt> kLine10 = {{0, 0}, {10, 0}};
 const std::vector<Gx_Pt> kSquare = {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+// Pattern "A,1,-1" at factor 1 on kLine10: unit dashes, then a two-point dash at the end.
+const Dashes kUnitDashes10 = {{{0, 0}, {1, 0}}, {{2, 0}, {3, 0}}, {{4, 0}, {5, 0}},
+                              {{6, 0}, {7, 0}}, {{8, 0}, {9, 0}}, {{10, 0}, {10, 0}}};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Dash_Walk,
@@ -555,12 +558,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0,
                   250,
                   true,
-                  {{{0, 0}, {1, 0}},
-                   {{2, 0}, {3, 0}},
-                   {{4, 0}, {5, 0}},
-                   {{6, 0}, {7, 0}},
-                   {{8, 0}, {9, 0}},
-                   {{10, 0}, {10, 0}}}},
+                  kUnitDashes10},
         Walk_Case{"ratio_above_max_persize", "A,1,-1", kLine10, 1.0, 4, false, {kLine10}},
         Walk_Case{"ratio_at_max_persize",
                   "A,1,-1",
@@ -568,24 +566,14 @@ INSTANTIATE_TEST_SUITE_P(
                   1.0,
                   5,
                   true,
-                  {{{0, 0}, {1, 0}},
-                   {{2, 0}, {3, 0}},
-                   {{4, 0}, {5, 0}},
-                   {{6, 0}, {7, 0}},
-                   {{8, 0}, {9, 0}},
-                   {{10, 0}, {10, 0}}}},
+                  kUnitDashes10},
         Walk_Case{"factor_scales_the_pattern",
                   "A,0.5,-0.5",
                   kLine10,
                   2.0,
                   250,
                   true,
-                  {{{0, 0}, {1, 0}},
-                   {{2, 0}, {3, 0}},
-                   {{4, 0}, {5, 0}},
-                   {{6, 0}, {7, 0}},
-                   {{8, 0}, {9, 0}},
-                   {{10, 0}, {10, 0}}}},
+                  kUnitDashes10},
         Walk_Case{"dots",
                   "A,0,-1",
                   {{0, 0}, {3, 0}},
@@ -754,12 +742,7 @@ TEST(DashWalk, FarFromTheOriginDashesLikeNearIt) {
   const YM_Line_Type unit = make_type("A,1,-1");
   ASSERT_TRUE(unit.render_line_type(line, 2, 1.0, b));
   EXPECT_TRUE(same_dashes(to_dashes(b),
-                          {{{0, 0}, {1, 0}},
-                           {{2, 0}, {3, 0}},
-                           {{4, 0}, {5, 0}},
-                           {{6, 0}, {7, 0}},
-                           {{8, 0}, {9, 0}},
-                           {{10, 0}, {10, 0}}},
+                          kUnitDashes10,
                           kEps, Gx_Pt(4e8, 4e8)));
 }
 
