@@ -123,7 +123,11 @@ void BM_Polyline(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pixels);
   state.SetLabel(rop == R2_NOTXORPEN ? "NOTXOR px" : "COPY px");
 }
-BENCHMARK(BM_Polyline)->Args({20, R2_COPYPEN})->Args({700, R2_COPYPEN})->Args({20, R2_NOTXORPEN})->Args({700, R2_NOTXORPEN});
+BENCHMARK(BM_Polyline)
+    ->Args({20, R2_COPYPEN})
+    ->Args({700, R2_COPYPEN})
+    ->Args({20, R2_NOTXORPEN})
+    ->Args({700, R2_NOTXORPEN});
 
 // The bare loop: the textbook Bresenham over the same segments, last pixel left out.
 template <bool NotXor>
@@ -133,8 +137,10 @@ void bare_line(std::uint32_t* px, POINT a, POINT b, std::uint32_t c) {
   int err = dx + dy, x = a.x, y = a.y;
   while (x != b.x || y != b.y) {
     std::uint32_t& d = px[y * kW + x];
-    if constexpr (NotXor) d = ~(d ^ c) & 0xFFFFFFu;
-    else d = c;
+    if constexpr (NotXor)
+      d = ~(d ^ c) & 0xFFFFFFu;
+    else
+      d = c;
     int e2 = 2 * err;
     if (e2 >= dy) {
       err += dy;
@@ -156,15 +162,21 @@ void BM_BareBresenham(benchmark::State& state) {
   std::uint32_t* px = f.pixels();
   for (auto _ : state) {
     for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
-      if (notxor) bare_line<true>(px, pts[i], pts[i + 1], 0xC86432u);
-      else bare_line<false>(px, pts[i], pts[i + 1], 0xC86432u);
+      if (notxor)
+        bare_line<true>(px, pts[i], pts[i + 1], 0xC86432u);
+      else
+        bare_line<false>(px, pts[i], pts[i + 1], 0xC86432u);
     }
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * pixels);
   state.SetLabel(notxor ? "NOTXOR px" : "COPY px");
 }
-BENCHMARK(BM_BareBresenham)->Args({20, R2_COPYPEN})->Args({700, R2_COPYPEN})->Args({20, R2_NOTXORPEN})->Args({700, R2_NOTXORPEN});
+BENCHMARK(BM_BareBresenham)
+    ->Args({20, R2_COPYPEN})
+    ->Args({700, R2_COPYPEN})
+    ->Args({20, R2_NOTXORPEN})
+    ->Args({700, R2_NOTXORPEN});
 
 void BM_PolygonFill1000(benchmark::State& state) {
   // A wavy 1000-vertex ring reaching past the frame's corners: it covers the frame.
@@ -172,7 +184,8 @@ void BM_PolygonFill1000(benchmark::State& state) {
   for (int i = 0; i < 1000; ++i) {
     double a = 2 * std::numbers::pi * i / 1000;
     double r = 1300 + 60 * std::sin(a * 37);
-    pts.push_back(POINT{static_cast<LONG>(kW / 2 + r * std::cos(a)), static_cast<LONG>(kH / 2 + r * std::sin(a))});
+    pts.push_back(POINT{static_cast<LONG>(kW / 2 + r * std::cos(a)),
+                        static_cast<LONG>(kH / 2 + r * std::sin(a))});
   }
   Frame f;
   HBRUSH b = CreateSolidBrush(RGB(1, 2, 3));
@@ -224,7 +237,9 @@ const std::vector<Scene_Line>& scene_lines() {
   return lines;
 }
 
-bool in_frame(POINT p) { return p.x >= 0 && p.x < kW && p.y >= 0 && p.y < kH; }
+bool in_frame(POINT p) {
+  return p.x >= 0 && p.x < kW && p.y >= 0 && p.y < kH;
+}
 
 // The bare loop with a per-pixel bounds test, for lines that leave the frame.
 void bare_line_clipped(std::uint32_t* px, POINT a, POINT b, std::uint32_t c) {
@@ -252,8 +267,10 @@ void BM_SceneBareLoop(benchmark::State& state) {
   std::uint32_t* px = f.pixels();
   for (auto _ : state) {
     for (const Scene_Line& l : lines) {
-      if (in_frame(l.a) && in_frame(l.b)) bare_line<false>(px, l.a, l.b, 0xFFFFFFu);
-      else bare_line_clipped(px, l.a, l.b, 0xFFFFFFu);
+      if (in_frame(l.a) && in_frame(l.b))
+        bare_line<false>(px, l.a, l.b, 0xFFFFFFu);
+      else
+        bare_line_clipped(px, l.a, l.b, 0xFFFFFFu);
     }
     benchmark::ClobberMemory();
   }
@@ -324,8 +341,10 @@ void BM_SceneQdcOverBare(benchmark::State& state) {
   for (auto _ : state) {
     const auto t0 = Clock::now();
     for (const Scene_Line& l : lines) {
-      if (in_frame(l.a) && in_frame(l.b)) bare_line<false>(px, l.a, l.b, 0xFFFFFFu);
-      else bare_line_clipped(px, l.a, l.b, 0xFFFFFFu);
+      if (in_frame(l.a) && in_frame(l.b))
+        bare_line<false>(px, l.a, l.b, 0xFFFFFFu);
+      else
+        bare_line_clipped(px, l.a, l.b, 0xFFFFFFu);
     }
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();

@@ -65,12 +65,24 @@ void counted_free(void* p) {
 }
 }  // namespace
 
-void* operator new(std::size_t n) { return counted_alloc(n); }
-void* operator new[](std::size_t n) { return counted_alloc(n); }
-void operator delete(void* p) noexcept { counted_free(p); }
-void operator delete[](void* p) noexcept { counted_free(p); }
-void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
+void* operator new(std::size_t n) {
+  return counted_alloc(n);
+}
+void* operator new[](std::size_t n) {
+  return counted_alloc(n);
+}
+void operator delete(void* p) noexcept {
+  counted_free(p);
+}
+void operator delete[](void* p) noexcept {
+  counted_free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  counted_free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  counted_free(p);
+}
 
 namespace {
 
@@ -78,7 +90,9 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+double since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 double measure_frame_floor() {
   const std::size_t bytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
@@ -252,8 +266,12 @@ void export_bench(benchmark::State& state, bool png) {
   report(state, seconds, allocs, n);
 }
 
-void BM_ExportClipboard(benchmark::State& state) { export_bench(state, false); }
-void BM_ExportPng(benchmark::State& state) { export_bench(state, true); }
+void BM_ExportClipboard(benchmark::State& state) {
+  export_bench(state, false);
+}
+void BM_ExportPng(benchmark::State& state) {
+  export_bench(state, true);
+}
 
 void BM_BuildAndExport(benchmark::State& state) {
   constexpr int kLines = 100000;
@@ -267,7 +285,8 @@ void BM_BuildAndExport(benchmark::State& state) {
     {
       Scene sc(kLines);
       Gx_Rect box(Gx_Pt(0, 0, 0), Gx_Pt(kWidth, kHeight, 0));
-      ok = sc.view().export_image("/tmp/darvo_view_bench_end_to_end.png", box, 0, 1080, 0, 0xFFFFFF, 96);
+      ok = sc.view().export_image("/tmp/darvo_view_bench_end_to_end.png", box, 0, 1080, 0, 0xFFFFFF,
+                                  96);
     }
     seconds += since(t0);
     peak = std::max(peak, g_peak_bytes - base);
@@ -299,7 +318,11 @@ BENCHMARK(BM_FullRepaint)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOnly)->ArgName("lines")->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportClipboard)->ArgName("lines")->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPng)->ArgName("lines")->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportPng)
+    ->ArgName("lines")
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_FullRepaint)
     ->ArgNames({"lines", "zoom"})
     ->Args({1000000, 1})

@@ -9,7 +9,9 @@
 
 namespace {
 
-Gx_Tran base_tran(const Gx_Pt& base) { return translate_transf(-base.x, -base.y, -base.z); }
+Gx_Tran base_tran(const Gx_Pt& base) {
+  return translate_transf(-base.x, -base.y, -base.z);
+}
 
 }  // namespace
 

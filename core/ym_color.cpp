@@ -20,17 +20,24 @@ YM_RGB::YM_RGB(const float& red, const float& green, const float& blue)
     : r(float_channel(red)), g(float_channel(green)), b(float_channel(blue)) {}
 
 YM_RGBA32::YM_RGBA32(const float& red, const float& green, const float& blue, float alpha)
-    : a(float_channel(alpha)), b(float_channel(blue)), g(float_channel(green)), r(float_channel(red)) {}
+    : a(float_channel(alpha)),
+      b(float_channel(blue)),
+      g(float_channel(green)),
+      r(float_channel(red)) {}
 
 YM_Color::YM_Color() = default;
 
 YM_Color::YM_Color(YM_RGBA32 rgba, YM_Color_Map_Mode mode) : rgba_(rgba), mode_(mode) {}
 
-YM_Color::YM_Color(int r, int g, int b, YM_Color_Map_Mode mode) : rgba_(r, g, b, 255), mode_(mode) {}
+YM_Color::YM_Color(int r, int g, int b, YM_Color_Map_Mode mode)
+    : rgba_(r, g, b, 255), mode_(mode) {}
 
-YM_Color::YM_Color(int r, int g, int b, int a, YM_Color_Map_Mode mode) : rgba_(r, g, b, a), mode_(mode) {}
+YM_Color::YM_Color(int r, int g, int b, int a, YM_Color_Map_Mode mode)
+    : rgba_(r, g, b, a), mode_(mode) {}
 
-YM_Color::YM_Color(long index, const YM_Color_Map& map) { set(index, map); }
+YM_Color::YM_Color(long index, const YM_Color_Map& map) {
+  set(index, map);
+}
 
 YM_Color::YM_Color(long value) : long_value_(value), rgba_(0, 0, 0, 255) {}
 
@@ -59,7 +66,9 @@ void YM_Color::set(int r, int g, int b, int a, YM_Color_Map_Mode mode) {
   set(YM_RGBA32(r, g, b, a), mode);
 }
 
-void YM_Color::set(int r, int g, int b, YM_Color_Map_Mode mode) { set(YM_RGBA32(r, g, b, 255), mode); }
+void YM_Color::set(int r, int g, int b, YM_Color_Map_Mode mode) {
+  set(YM_RGBA32(r, g, b, 255), mode);
+}
 
 void YM_Color::set(YM_RGBA32 rgba, YM_Color_Map_Mode mode) {
   rgba_ = rgba;

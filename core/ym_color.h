@@ -99,11 +99,11 @@ class YM_Color : public YM_Attribute {
   // How map_to_index matches a colour to a palette. Any value other than 1..4 matches
   // nothing (-1).
   enum YM_Color_Map_Mode {
-    kMapNone = 0,            // no matching: -1
-    kMapCubeExact = 1,       // the cube index, only when that entry equals the colour
-    kMapCube = 2,            // the cube index unconditionally
-    kMapNearestExact = 3,    // cube hit, else the nearest entry when it matches exactly
-    kMapNearest = 4,         // cube hit, else the nearest entry
+    kMapNone = 0,          // no matching: -1
+    kMapCubeExact = 1,     // the cube index, only when that entry equals the colour
+    kMapCube = 2,          // the cube index unconditionally
+    kMapNearestExact = 3,  // cube hit, else the nearest entry when it matches exactly
+    kMapNearest = 4,       // cube hit, else the nearest entry
   };
 
   // Opaque white, mode 0, index -1.

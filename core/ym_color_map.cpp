@@ -9,7 +9,9 @@
 
 namespace {
 
-constexpr double floor_nonneg(double x) { return static_cast<double>(static_cast<long long>(x)); }
+constexpr double floor_nonneg(double x) {
+  return static_cast<double>(static_cast<long long>(x));
+}
 
 // 255 * v rounded to the nearest integer, halves to the even neighbour. The products of
 // the table's values are exact multiples of 1/64 in real arithmetic; a double result
@@ -39,12 +41,30 @@ constexpr COLORREF hsv_colorref(double hue, double s, double v) {
   const double x = c * (1.0 - (dev < 0 ? -dev : dev));
   double r = 0, g = 0, b = 0;
   switch (static_cast<int>(floor_nonneg(t)) % 6) {
-    case 0: r = c; g = x; break;
-    case 1: r = x; g = c; break;
-    case 2: g = c; b = x; break;
-    case 3: g = x; b = c; break;
-    case 4: r = x; b = c; break;
-    default: r = c; b = x; break;
+    case 0:
+      r = c;
+      g = x;
+      break;
+    case 1:
+      r = x;
+      g = c;
+      break;
+    case 2:
+      g = c;
+      b = x;
+      break;
+    case 3:
+      g = x;
+      b = c;
+      break;
+    case 4:
+      r = x;
+      b = c;
+      break;
+    default:
+      r = c;
+      b = x;
+      break;
   }
   return COLORREF(channel_byte(r + m)) | (COLORREF(channel_byte(g + m)) << 8) |
          (COLORREF(channel_byte(b + m)) << 16);
@@ -76,11 +96,16 @@ YM_Color_Map::YM_Color_Map(int kind) : palette_id_(kBuiltinId) {
   assign_(256, kind >= 38 ? kSystemPalette.data() : kIndexPalette.data());
 }
 
-YM_Color_Map::YM_Color_Map(int n, const YM_RGBA32* colors) { assign_(n, colors); }
+YM_Color_Map::YM_Color_Map(int n, const YM_RGBA32* colors) {
+  assign_(n, colors);
+}
 
-YM_Color_Map::YM_Color_Map(int n, const YM_RGB* colors) { set(n, colors); }
+YM_Color_Map::YM_Color_Map(int n, const YM_RGB* colors) {
+  set(n, colors);
+}
 
-YM_Color_Map::YM_Color_Map(const YM_Color_Map& other) : YM_Attribute(), palette_id_(other.palette_id_) {
+YM_Color_Map::YM_Color_Map(const YM_Color_Map& other)
+    : YM_Attribute(), palette_id_(other.palette_id_) {
   assign_(other.count_, other.entries_);
 }
 
@@ -91,7 +116,9 @@ YM_Color_Map& YM_Color_Map::operator=(const YM_Color_Map& other) {
   return *this;
 }
 
-YM_Color_Map::~YM_Color_Map() { delete[] entries_; }
+YM_Color_Map::~YM_Color_Map() {
+  delete[] entries_;
+}
 
 bool YM_Color_Map::assign_(int n, const YM_RGBA32* colors) {
   YM_RGBA32* fresh = nullptr;
@@ -112,7 +139,9 @@ void YM_Color_Map::clear() {
   palette_id_ = kClearedId;
 }
 
-void YM_Color_Map::set(int n, const YM_RGBA32* colors) { assign_(n, colors); }
+void YM_Color_Map::set(int n, const YM_RGBA32* colors) {
+  assign_(n, colors);
+}
 
 void YM_Color_Map::set(int n, const YM_RGB* colors) {
   YM_RGBA32* fresh = nullptr;
@@ -140,7 +169,9 @@ char YM_Color_Map::operator==(const YM_Attribute& other) const {
   return char(0xFF);
 }
 
-int YM_Color_Map::closest_index(const YM_Color& c) const { return closest_index(c.rgba(), c.index()); }
+int YM_Color_Map::closest_index(const YM_Color& c) const {
+  return closest_index(c.rgba(), c.index());
+}
 
 int YM_Color_Map::closest_index(YM_RGBA32 c, int index) const {
   if (count_ <= 0) return -1;

@@ -95,7 +95,9 @@ YM_Drawing& YM_Drawing::operator=(const YM_Drawing& other) {
   return *this;
 }
 
-YM_Drawing::~YM_Drawing() { release_(); }
+YM_Drawing::~YM_Drawing() {
+  release_();
+}
 
 void YM_Drawing::release_() {
   if (owns_) {
@@ -107,7 +109,8 @@ void YM_Drawing::release_() {
     // nested groups included; a member that any list of the drawing holds stays with it.
     std::vector<YM_Object_List*> owned = {&entity_list_};
     for (YM_Object* b = block_list_.get_head(); b; b = b->next()) {
-      if (b->object_id() == YM_Object::kIdBlock) owned.push_back(&static_cast<YM_Block*>(b)->object_list());
+      if (b->object_id() == YM_Object::kIdBlock)
+        owned.push_back(&static_cast<YM_Block*>(b)->object_list());
     }
     std::vector<YM_Group*> groups;
     for (YM_Object_List* list : owned) {
@@ -123,7 +126,8 @@ void YM_Drawing::release_() {
                                 &shp_list_, &mline_type_list_, &hatch_type_list_}) {
         holders.push_back(l);
       }
-      if (temp_block_ && block_list_.find(temp_block_) < 0) holders.push_back(&temp_block_->object_list());
+      if (temp_block_ && block_list_.find(temp_block_) < 0)
+        holders.push_back(&temp_block_->object_list());
       std::unordered_set<const YM_Object*> linked;
       for (YM_Object_List* list : holders) {
         for (YM_Object* o = list->get_head(); o; o = o->next()) linked.insert(o);
@@ -181,9 +185,9 @@ YM_Object_List* YM_Drawing::find_holder(const YM_Object* obj) {
   lists.reserve(16);
   lists.push_back(&entity_list_);
   if (temp_block_) lists.push_back(&temp_block_->object_list());
-  for (YM_Object_List* l : {&hide_list_, &named_view_list_, &view_port_list_, &layout_list_,
-                            &block_list_, &layer_list_, &dim_style_list_, &shp_list_,
-                            &line_type_list_, &mline_type_list_, &hatch_type_list_}) {
+  for (YM_Object_List* l :
+       {&hide_list_, &named_view_list_, &view_port_list_, &layout_list_, &block_list_, &layer_list_,
+        &dim_style_list_, &shp_list_, &line_type_list_, &mline_type_list_, &hatch_type_list_}) {
     lists.push_back(l);
   }
   for (YM_Object* b = block_list_.get_head(); b; b = b->next()) {
@@ -203,9 +207,13 @@ YM_Object_List* YM_Drawing::find_holder(const YM_Object* obj) {
 
 // ---- file name -------------------------------------------------------------------------
 
-void YM_Drawing::set_filename(const char* name) { filename_ = name; }
+void YM_Drawing::set_filename(const char* name) {
+  filename_ = name;
+}
 
-void YM_Drawing::set_filename(int n, const unsigned short* units) { filename_.set(n, units); }
+void YM_Drawing::set_filename(int n, const unsigned short* units) {
+  filename_.set(n, units);
+}
 
 // ---- placing ---------------------------------------------------------------------------
 

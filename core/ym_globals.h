@@ -2,9 +2,11 @@
 // Process-wide objects of the engine. All are defined in ONE translation unit,
 // core/globals.cpp, in a fixed order, and destroyed in reverse order at unload:
 //
-//   1. YM_String::kNull                         (declared in core/ym_string.h; constant-initialised)
+//   1. YM_String::kNull                         (declared in core/ym_string.h;
+//   constant-initialised)
 //   2. the two built-in palettes of YM_Color_Map (declared in core/ym_color_map.h)
-//   3. YM_Matrix2D::kIdentity                   (declared in core/ym_matrix.h; constant-initialised)
+//   3. YM_Matrix2D::kIdentity                   (declared in core/ym_matrix.h;
+//   constant-initialised)
 //   4. g_system_resource                        (declared in core/ym_system_resource.h)
 //   5. g_operation_list, g_temp_list, g_copy_list
 //   6. g_enter_key_flag, g_default_fname, g_default_big_fname

@@ -14,4 +14,3 @@ const char* YM_Layer::get_string(int code) {
 }
 
 YM_Layer_Name::~YM_Layer_Name() = default;
-

@@ -45,7 +45,9 @@ YM_Matrix::YM_Matrix(const double* values) {
   std::memset(host_bytes, 0, sizeof host_bytes);
 }
 
-void YM_Matrix::set(const YM_Matrix& other) { std::memmove(m, other.m, sizeof m); }
+void YM_Matrix::set(const YM_Matrix& other) {
+  std::memmove(m, other.m, sizeof m);
+}
 
 void YM_Matrix::set(const double* values) {
   if (values) std::memmove(m, values, sizeof m);
@@ -69,9 +71,12 @@ char YM_Matrix::operator==(const YM_Matrix& other) const {
   return kTrue;
 }
 
-char YM_Matrix::operator!=(const YM_Matrix& other) const { return (*this == other) ? 0 : kTrue; }
+char YM_Matrix::operator!=(const YM_Matrix& other) const {
+  return (*this == other) ? 0 : kTrue;
+}
 
-void YM_Matrix::transform(const YM_Matrix_Point3& in, YM_Matrix_Point3& out, double* w, double eps) const {
+void YM_Matrix::transform(const YM_Matrix_Point3& in, YM_Matrix_Point3& out, double* w,
+                          double eps) const {
   const double x = in.x, y = in.y, z = in.z;
   double xp = x * m[0] + y * m[4] + z * m[8] + m[12];
   double yp = x * m[1] + y * m[5] + z * m[9] + m[13];
@@ -142,9 +147,13 @@ YM_Matrix& YM_Matrix::operator*=(const YM_Matrix_Shift_Scale& t) {
 
 // ---- YM_Matrix2D ---------------------------------------------------------------------
 
-YM_Matrix2D::YM_Matrix2D(const YM_Matrix2D& other) { std::memcpy(m, other.m, sizeof m); }
+YM_Matrix2D::YM_Matrix2D(const YM_Matrix2D& other) {
+  std::memcpy(m, other.m, sizeof m);
+}
 
-void YM_Matrix2D::set(const YM_Matrix2D& other) { std::memmove(m, other.m, sizeof m); }
+void YM_Matrix2D::set(const YM_Matrix2D& other) {
+  std::memmove(m, other.m, sizeof m);
+}
 
 YM_Matrix2D& YM_Matrix2D::set_to_identity() {
   for (int i = 0; i < 9; ++i) m[i] = (i % 4 == 0) ? 1.0 : 0.0;
@@ -158,7 +167,9 @@ char YM_Matrix2D::operator==(const YM_Matrix2D& other) const {
   return kTrue;
 }
 
-char YM_Matrix2D::operator!=(const YM_Matrix2D& other) const { return (*this == other) ? 0 : kTrue; }
+char YM_Matrix2D::operator!=(const YM_Matrix2D& other) const {
+  return (*this == other) ? 0 : kTrue;
+}
 
 double YM_Matrix2D::transform(const YM_Matrix_Point2& in, YM_Matrix_Point2& out, double eps) const {
   const double x = in.x, y = in.y;

@@ -11,7 +11,9 @@ constexpr char kTrue = static_cast<char>(0xFF);
 
 // ---- YM_Object -----------------------------------------------------------------------
 
-YM_Object::YM_Object() { create_cmd(); }
+YM_Object::YM_Object() {
+  create_cmd();
+}
 
 YM_Object::~YM_Object() {
   if (tracking_.refs) YM_Undo_Ref::release_all(tracking_.refs);
@@ -43,10 +45,18 @@ bool YM_Object::copy_to(YM_Object*& target) {
   return true;
 }
 
-Gx_Pt YM_Object::get_point(int) const { return Gx_Pt(); }
-double YM_Object::get_real(int) const { return 0.0; }
-long YM_Object::get_int(int) const { return 0; }
-const char* YM_Object::get_string(int) { return nullptr; }
+Gx_Pt YM_Object::get_point(int) const {
+  return Gx_Pt();
+}
+double YM_Object::get_real(int) const {
+  return 0.0;
+}
+long YM_Object::get_int(int) const {
+  return 0;
+}
+const char* YM_Object::get_string(int) {
+  return nullptr;
+}
 void YM_Object::set_real(long, double) {}
 void YM_Object::set_int(long, long) {}
 void YM_Object::set_point(long, const Gx_Pt&) {}
@@ -77,7 +87,8 @@ bool YM_Object::delete_cmd(YM_Object_List* holder) {
 
 void YM_Object::modify_point(int code, Gx_Pt value) {
   if (!api_if_record_command()) return;
-  if (YM_Undo_Redo* r = api_get_active_undo_redo()) r->rec_point(this, get_point(code), value, code);
+  if (YM_Undo_Redo* r = api_get_active_undo_redo())
+    r->rec_point(this, get_point(code), value, code);
 }
 
 void YM_Object::modify_long(int code, long value) {
@@ -103,5 +114,9 @@ void YM_Object::modify_tran(Gx_Tran&, Gx_Tran&, int) {}
 
 // ---- YM_Attribute --------------------------------------------------------------------
 
-char YM_Attribute::operator==(const YM_Attribute& other) const { return this == &other ? kTrue : 0; }
-char YM_Attribute::operator!=(const YM_Attribute& other) const { return (*this == other) ? 0 : kTrue; }
+char YM_Attribute::operator==(const YM_Attribute& other) const {
+  return this == &other ? kTrue : 0;
+}
+char YM_Attribute::operator!=(const YM_Attribute& other) const {
+  return (*this == other) ? 0 : kTrue;
+}

@@ -81,8 +81,8 @@ class YM_Object {
   enum YM_Type : int {
     kTypeAttribute = 1,  // table record (every YM_Attribute)
     kTypeNamedView = 4,
-    kTypeGeom = 6,   // YM_Geom and everything built on it (hatches, points, polygons too)
-    kTypeText = 7,   // text-like objects and dimensions
+    kTypeGeom = 6,  // YM_Geom and everything built on it (hatches, points, polygons too)
+    kTypeText = 7,  // text-like objects and dimensions
     kTypeImage = 8,
     kTypeGroup = 9,  // group, embedded group, insert, multiple insert
   };
@@ -125,14 +125,14 @@ class YM_Object {
   virtual bool copy_to(YM_Object*& target);
 
   // Slots 5 to 12: the property protocol's root answers.
-  virtual Gx_Pt get_point(int code) const;                  // the origin
-  virtual double get_real(int code) const;                  // 0.0
-  virtual long get_int(int code) const;                     // 0
-  virtual const char* get_string(int code);                 // null
-  virtual void set_real(long code, double value);           // ignored
-  virtual void set_int(long code, long value);              // ignored
-  virtual void set_point(long code, const Gx_Pt& value);    // ignored
-  virtual void set_string(long code, const char* value);    // ignored
+  virtual Gx_Pt get_point(int code) const;                // the origin
+  virtual double get_real(int code) const;                // 0.0
+  virtual long get_int(int code) const;                   // 0
+  virtual const char* get_string(int code);               // null
+  virtual void set_real(long code, double value);         // ignored
+  virtual void set_int(long code, long value);            // ignored
+  virtual void set_point(long code, const Gx_Pt& value);  // ignored
+  virtual void set_string(long code, const char* value);  // ignored
 
   // True for object types 6, 7, 8 and 9.
   bool is_drawable() const;
@@ -175,7 +175,7 @@ class YM_Object {
   // Header fields after the links, in declared order.
   unsigned char group_member = 0;  // set on group members by group creation undo/redo
   unsigned char spare_flag = 0;
-  int spare_word1 = 0;             // an image reads it as its frame-colour code
+  int spare_word1 = 0;  // an image reads it as its frame-colour code
   int spare_word2 = 0;
   unsigned char draw_direction = 0;  // non-zero: a geometric entity draws a direction arrow
   // Host tags, each -1. Tag 2 equal to 1 or 2 keeps an entity out of rectangle selection;

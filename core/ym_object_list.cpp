@@ -36,9 +36,13 @@ void YM_Object_List::set_tail(YM_Object* obj) {
   renumber_();
 }
 
-void YM_Object_List::link_(YM_Object* obj) { obj->tracking_.holder_id = id_; }
+void YM_Object_List::link_(YM_Object* obj) {
+  obj->tracking_.holder_id = id_;
+}
 
-void YM_Object_List::renumber_() { id_ = ++g_next_list_id; }
+void YM_Object_List::renumber_() {
+  id_ = ++g_next_list_id;
+}
 
 bool YM_Object_List::tracks(const YM_Object* obj) const {
   return obj && obj->tracking_.holder_id == id_;
@@ -65,7 +69,9 @@ long YM_Object_List::find(const YM_Object* obj) const {
   return -1;
 }
 
-char YM_Object_List::is_empty() const { return (!head && !tail) ? static_cast<char>(0xFF) : 0; }
+char YM_Object_List::is_empty() const {
+  return (!head && !tail) ? static_cast<char>(0xFF) : 0;
+}
 
 void YM_Object_List::add_tail(YM_Object* obj) {
   if (!obj || obj == tail) return;

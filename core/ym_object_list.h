@@ -92,10 +92,10 @@ class YM_Object_List {
 
  private:
   friend struct YM_Undo_Ref;
-  void link_(YM_Object* obj);     // obj now belongs to this list
-  void renumber_();               // forget, by number, every object linked so far
+  void link_(YM_Object* obj);  // obj now belongs to this list
+  void renumber_();            // forget, by number, every object linked so far
 
-  long count_ = 0;  // named count in the data model; count() reads it
-  unsigned long long id_ = 0;     // process-wide unique, never 0
+  long count_ = 0;                    // named count in the data model; count() reads it
+  unsigned long long id_ = 0;         // process-wide unique, never 0
   YM_Undo_Ref* undo_refs_ = nullptr;  // history steps bound to this list
 };

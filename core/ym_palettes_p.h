@@ -62,7 +62,8 @@ constexpr std::array<YM_RGBA32, 256> make_system_palette() {
   for (int i = 0; i < 10; ++i) p[i] = opaque(first[i]);
   for (int r = 0; r < 6; ++r)
     for (int g = 0; g < 6; ++g)
-      for (int b = 0; b < 6; ++b) p[10 + 36 * r + 6 * g + b] = YM_RGBA32(51 * r, 51 * g, 51 * b, 255);
+      for (int b = 0; b < 6; ++b)
+        p[10 + 36 * r + 6 * g + b] = YM_RGBA32(51 * r, 51 * g, 51 * b, 255);
   for (int k = 0; k < 20; ++k) {
     const int v = k * 255 / 19;
     p[226 + k] = YM_RGBA32(v, v, v, 255);

@@ -22,20 +22,38 @@ int bytes_length(const unsigned char* p) {
 
 // ---- construction --------------------------------------------------------------------
 
-YM_String::YM_String(const YM_String& other) { set(other); }
-YM_String::YM_String(const char* text) { set(bytes_length(reinterpret_cast<const unsigned char*>(text)), text); }
-YM_String::YM_String(const unsigned char* text) { set(bytes_length(text), text); }
-YM_String::YM_String(const unsigned short* text) { set(units_length(text), text); }
+YM_String::YM_String(const YM_String& other) {
+  set(other);
+}
+YM_String::YM_String(const char* text) {
+  set(bytes_length(reinterpret_cast<const unsigned char*>(text)), text);
+}
+YM_String::YM_String(const unsigned char* text) {
+  set(bytes_length(text), text);
+}
+YM_String::YM_String(const unsigned short* text) {
+  set(units_length(text), text);
+}
 YM_String::YM_String(const char16_t* text) {
   const auto* u = reinterpret_cast<const unsigned short*>(text);
   set(units_length(u), u);
 }
-YM_String::YM_String(int n, const char* text) { set(n, text); }
-YM_String::YM_String(int n, const unsigned char* text) { set(n, text); }
-YM_String::YM_String(int n, const unsigned short* text) { set(n, text); }
-YM_String::YM_String(int n, const char16_t* text) { set(n, text); }
+YM_String::YM_String(int n, const char* text) {
+  set(n, text);
+}
+YM_String::YM_String(int n, const unsigned char* text) {
+  set(n, text);
+}
+YM_String::YM_String(int n, const unsigned short* text) {
+  set(n, text);
+}
+YM_String::YM_String(int n, const char16_t* text) {
+  set(n, text);
+}
 
-YM_String::~YM_String() { clear_(); }
+YM_String::~YM_String() {
+  clear_();
+}
 
 YM_String& YM_String::operator=(const YM_String& other) {
   set(other);
@@ -72,7 +90,9 @@ void YM_String::clear_() {
 // Every form builds the new buffer before it frees the old one, so a source that lies in
 // this string's own buffer stays readable while it is copied.
 
-void YM_String::set(int n, const char* text) { set(n, reinterpret_cast<const unsigned char*>(text)); }
+void YM_String::set(int n, const char* text) {
+  set(n, reinterpret_cast<const unsigned char*>(text));
+}
 
 void YM_String::set(int n, const unsigned char* text) {
   if (!text || n <= 0) {
@@ -88,7 +108,9 @@ void YM_String::set(int n, const unsigned char* text) {
   kind = 1;
 }
 
-void YM_String::set(int n, const char16_t* text) { set(n, reinterpret_cast<const unsigned short*>(text)); }
+void YM_String::set(int n, const char16_t* text) {
+  set(n, reinterpret_cast<const unsigned short*>(text));
+}
 
 void YM_String::set(int n, const unsigned short* text) {
   if (!text || n <= 0) {
@@ -144,9 +166,13 @@ void YM_String::set(const YM_String& other) {
 
 // ---- readers -------------------------------------------------------------------------
 
-char YM_String::is_ascii() const { return kind == 1 ? kTrue : 0; }
+char YM_String::is_ascii() const {
+  return kind == 1 ? kTrue : 0;
+}
 
-const char* YM_String::ascii() const { return reinterpret_cast<const char*>(ascii_buf); }
+const char* YM_String::ascii() const {
+  return reinterpret_cast<const char*>(ascii_buf);
+}
 
 const unsigned short* YM_String::unicode() const {
   expand_();
@@ -177,7 +203,8 @@ char YM_String::operator==(const YM_String& other) const {
   if (kind == 1) {
     return std::memcmp(ascii_buf, other.ascii_buf, static_cast<size_t>(len)) == 0 ? kTrue : 0;
   }
-  return std::memcmp(unicode_buf, other.unicode_buf, static_cast<size_t>(len) * sizeof(unsigned short)) == 0
+  return std::memcmp(unicode_buf, other.unicode_buf,
+                     static_cast<size_t>(len) * sizeof(unsigned short)) == 0
              ? kTrue
              : 0;
 }
@@ -187,8 +214,12 @@ char YM_String::operator==(const char* text) const {
   return *this == tmp;
 }
 
-char YM_String::operator!=(const YM_String& other) const { return (*this == other) ? 0 : kTrue; }
-char YM_String::operator!=(const char* text) const { return (*this == text) ? 0 : kTrue; }
+char YM_String::operator!=(const YM_String& other) const {
+  return (*this == other) ? 0 : kTrue;
+}
+char YM_String::operator!=(const char* text) const {
+  return (*this == text) ? 0 : kTrue;
+}
 
 // ---- static helpers ------------------------------------------------------------------
 

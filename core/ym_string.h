@@ -38,8 +38,8 @@ class YM_String {
   constexpr YM_String() = default;
   YM_String(const YM_String& other);
   // NUL-terminated input; null or "" gives the empty string.
-  YM_String(const char* text);           // NOLINT: implicit on purpose, like the original
-  YM_String(const unsigned char* text);  // NOLINT
+  YM_String(const char* text);            // NOLINT: implicit on purpose, like the original
+  YM_String(const unsigned char* text);   // NOLINT
   YM_String(const unsigned short* text);  // NOLINT
   YM_String(const char16_t* text);        // NOLINT
   // Exactly n characters (embedded NULs included); n <= 0 or null gives the empty string.

@@ -29,7 +29,9 @@ bool query_dir(bool (*query)(char*, std::size_t), char* dst) {
 
 }  // namespace
 
-YM_System_Resource::YM_System_Resource() { init_dir(); }
+YM_System_Resource::YM_System_Resource() {
+  init_dir();
+}
 
 YM_System_Resource::YM_System_Resource(const YM_System_Resource& other)
     : linetype_list_(other.linetype_list_),
@@ -60,7 +62,9 @@ YM_System_Resource& YM_System_Resource::operator=(const YM_System_Resource& othe
   return *this;
 }
 
-YM_System_Resource::~YM_System_Resource() { release_(); }
+YM_System_Resource::~YM_System_Resource() {
+  release_();
+}
 
 void YM_System_Resource::release_() {
   if (owns_) {

@@ -47,9 +47,9 @@ class YM_System_Resource {
   const char* fonts_dir() const { return fonts_dir_; }
   const char* support_dir() const { return support_dir_; }
 
-  Gx_Void_List& linetype_list() { return linetype_list_; }      // YM_Line_Type*, owned
-  Gx_Void_List& hatchtype_list() { return hatchtype_list_; }    // YM_Hatch_Type*, not owned
-  Gx_Void_List& fontlib_list() { return fontlib_list_; }        // YM_Font_Library*, owned
+  Gx_Void_List& linetype_list() { return linetype_list_; }        // YM_Line_Type*, owned
+  Gx_Void_List& hatchtype_list() { return hatchtype_list_; }      // YM_Hatch_Type*, not owned
+  Gx_Void_List& fontlib_list() { return fontlib_list_; }          // YM_Font_Library*, owned
   YM_Object_List& text_style_list() { return text_style_list_; }  // YM_Text_Style, owned
 
   // The first cached library whose file_name, or else whose name (when 8-bit), equals

@@ -47,7 +47,7 @@ YM_System_Setting::YM_System_Setting() {
   long_vals_[26] = -1;        // undo switch: on
   static constexpr long kDimInts[13] = {2, 2, 2, 0, 4, 3, 0, 0, 4, 1, 1, 2, 0};
   for (int i = 0; i < 13; ++i) long_vals_[30 + i] = kDimInts[i];  // 34: decimal places
-  long_vals_[43] = 250;       // pattern repetitions of a new line type
+  long_vals_[43] = 250;  // pattern repetitions of a new line type
 
   // Short table.
   short_vals_[2] = 2;
@@ -73,8 +73,12 @@ YM_System_Setting::YM_System_Setting() {
 
 YM_System_Setting::~YM_System_Setting() = default;
 
-long YM_System_Setting::get_long_val(int index) const { return long_vals_[clamp_index(index, kLongCount)]; }
-void YM_System_Setting::set_long_val(int index, long value) { long_vals_[clamp_index(index, kLongCount)] = value; }
+long YM_System_Setting::get_long_val(int index) const {
+  return long_vals_[clamp_index(index, kLongCount)];
+}
+void YM_System_Setting::set_long_val(int index, long value) {
+  long_vals_[clamp_index(index, kLongCount)] = value;
+}
 
 unsigned short YM_System_Setting::get_short_val(int index) const {
   return short_vals_[clamp_index(index, kShortCount)];
@@ -83,8 +87,12 @@ void YM_System_Setting::set_short_val(int index, unsigned short value) {
   short_vals_[clamp_index(index, kShortCount)] = value;
 }
 
-double YM_System_Setting::get_real_val(int index) const { return real_vals_[clamp_index(index, kRealCount)]; }
-void YM_System_Setting::set_real_val(int index, double value) { real_vals_[clamp_index(index, kRealCount)] = value; }
+double YM_System_Setting::get_real_val(int index) const {
+  return real_vals_[clamp_index(index, kRealCount)];
+}
+void YM_System_Setting::set_real_val(int index, double value) {
+  real_vals_[clamp_index(index, kRealCount)] = value;
+}
 
 unsigned short YM_System_Setting::get_bool_val(int index) const {
   return switch_vals_[clamp_index(index, kSwitchCount)];
@@ -100,5 +108,9 @@ void YM_System_Setting::set_snap_val(long index, short value) {
   snap_vals_[clamp_index(index, kSnapCount)] = static_cast<unsigned short>(value);
 }
 
-char* YM_System_Setting::host_string(int index) { return strings_[clamp_index(index, kStringCount)]; }
-const char* YM_System_Setting::host_string(int index) const { return strings_[clamp_index(index, kStringCount)]; }
+char* YM_System_Setting::host_string(int index) {
+  return strings_[clamp_index(index, kStringCount)];
+}
+const char* YM_System_Setting::host_string(int index) const {
+  return strings_[clamp_index(index, kStringCount)];
+}

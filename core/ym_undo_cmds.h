@@ -161,7 +161,8 @@ class YM_Value_Cmd_ : public YM_Sub_Command {
       : old_(std::move(old_value)), new_(std::move(new_value)), code_(code) {
     objects_.assign(objects);
   }
-  YM_Value_Cmd_(const YM_Value_Cmd_& o) : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
+  YM_Value_Cmd_(const YM_Value_Cmd_& o)
+      : YM_Sub_Command(o), old_(o.old_), new_(o.new_), code_(o.code_) {
     objects_.assign(o.objects());
   }
   YM_Value_Cmd_& operator=(const YM_Value_Cmd_& o) {
@@ -221,8 +222,8 @@ class YM_String_Cmd : public YM_Value_Cmd_<YM_String> {
   YM_String_Cmd() = default;
   // Null texts are empty strings.
   YM_String_Cmd(const Gx_Void_List& objects, const char* old_text, const char* new_text, int code)
-      : YM_Value_Cmd_(objects, YM_String(old_text ? old_text : ""), YM_String(new_text ? new_text : ""),
-                      code) {}
+      : YM_Value_Cmd_(objects, YM_String(old_text ? old_text : ""),
+                      YM_String(new_text ? new_text : ""), code) {}
   // set_string(code, the old / new value's 8-bit text) on each object, then build_draw.
   void undo(YM_Drawing* drawing, Gx_Void_List& touched) override;
   void redo(YM_Drawing* drawing, Gx_Void_List& touched) override;

@@ -9,7 +9,8 @@
 
 using namespace ym_draw_node_detail;
 
-YM_Draw_Lines_Set::YM_Draw_Lines_Set(const Gx_Pt* points, int count, long colour, YM_Drawable* owner) {
+YM_Draw_Lines_Set::YM_Draw_Lines_Set(const Gx_Pt* points, int count, long colour,
+                                     YM_Drawable* owner) {
   if (points && count > 0) init(count, points);
   drawable(owner);
   color(colour);

@@ -30,7 +30,8 @@ POINT* device_points(const Gx_Pt* pts, int n, const Gx_Tran& view, int extra) {
   // holds the result across another call, so it is grown once and then reused.
   static std::vector<POINT> buffer;
   n = std::max(n, 0);
-  const std::size_t need = static_cast<std::size_t>(n) + static_cast<std::size_t>(std::max(extra, 0));
+  const std::size_t need =
+      static_cast<std::size_t>(n) + static_cast<std::size_t>(std::max(extra, 0));
   if (buffer.size() < need) buffer.resize(std::max(need, buffer.size() * 2));
   for (int i = 0; i < n; ++i) buffer[static_cast<std::size_t>(i)] = device_point(pts[i], view);
   return buffer.data();

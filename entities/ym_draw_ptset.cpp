@@ -23,7 +23,9 @@ std::vector<POINT>& scratch() {
   return buffer;
 }
 
-bool same_pixel(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+bool same_pixel(const POINT& a, const POINT& b) {
+  return a.x == b.x && a.y == b.y;
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ void ym_draw_edge(const Gx_Pt* pts, int n, Gx_Qdc& qdc, const Gx_Tran& view) {
   qdc.Polyline(buf.data(), static_cast<int>(buf.size()));
 }
 
-bool ym_draw_direction_arrow(const Gx_Pt* pts, int n, long color, Gx_Qdc& qdc, const Gx_Tran& view) {
+bool ym_draw_direction_arrow(const Gx_Pt* pts, int n, long color, Gx_Qdc& qdc,
+                             const Gx_Tran& view) {
   if (!pts || n < 2 || !qdc.GetDC()) return false;
   const Gx_Pt& p0 = pts[0];
   const Gx_Pt* p1 = &pts[1];

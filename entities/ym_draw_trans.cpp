@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-YM_Draw_Trans::YM_Draw_Trans(const Gx_Tran& tran, YM_Draw_Node* child, long colour, YM_Drawable* owner)
+YM_Draw_Trans::YM_Draw_Trans(const Gx_Tran& tran, YM_Draw_Node* child, long colour,
+                             YM_Drawable* owner)
     : child_(child), tran_(tran) {
   drawable(owner);
   color(colour);

@@ -206,7 +206,9 @@ void YM_Drawable::set_string(long code, const char* value) {
 
 // ---- entity slots ------------------------------------------------------------------------
 
-char YM_Drawable::pick(const Gx_Pt&, Gx_Pt_List&, double, Gx_Pt&, int&, int&) { return 0; }
+char YM_Drawable::pick(const Gx_Pt&, Gx_Pt_List&, double, Gx_Pt&, int&, int&) {
+  return 0;
+}
 
 void YM_Drawable::build_draw() {}
 
@@ -249,7 +251,8 @@ void YM_Drawable::flag(unsigned short s) {
 }
 
 unsigned short YM_Drawable::flag() const {
-  if (const YM_Layer* layer = general_.layer()) return (layer->freeze() || !layer->visibility()) ? 0 : 1;
+  if (const YM_Layer* layer = general_.layer())
+    return (layer->freeze() || !layer->visibility()) ? 0 : 1;
   return status_;
 }
 
@@ -268,7 +271,8 @@ YM_Layer* first_layer(YM_Drawing& drawing, Match match) {
 }  // namespace
 
 void YM_Drawable::set_layer(YM_String name, YM_Drawing& drawing) {
-  YM_Layer* layer = first_layer(drawing, [&](const YM_Layer& l) { return (l.name() == name) != 0; });
+  YM_Layer* layer =
+      first_layer(drawing, [&](const YM_Layer& l) { return (l.name() == name) != 0; });
   if (!layer) return;
   general_.layer(layer);
   if (!layer->visibility()) flag(static_cast<unsigned short>(0));

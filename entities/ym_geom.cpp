@@ -11,7 +11,9 @@
 
 YM_Geom::~YM_Geom() = default;
 
-bool YM_Geom::copy_to(YM_Object*& target) { return YM_Drawable::copy_to(target); }
+bool YM_Geom::copy_to(YM_Object*& target) {
+  return YM_Drawable::copy_to(target);
+}
 
 void YM_Geom::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
   YM_Draw_Node* node = draw_node();
@@ -30,12 +32,13 @@ void YM_Geom::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
       node->draw(qdc, view);
     else
       draw_edge(point_set_, qdc, view);
-    if (arrow) ym_draw_direction_arrow(point_set_.points, point_set_.count, general().color(), qdc, view);
+    if (arrow)
+      ym_draw_direction_arrow(point_set_.points, point_set_.count, general().color(), qdc, view);
     return;
   }
   const long background = g_active_operation ? g_active_operation->settings().get_long_val(0) : 0;
-  ym_draw_ptset_wide(point_set_.points, point_set_.count, node, general().color(), width, background,
-                     arrow, qdc, view);
+  ym_draw_ptset_wide(point_set_.points, point_set_.count, node, general().color(), width,
+                     background, arrow, qdc, view);
 }
 
 void YM_Geom::translate(const Gx_Tran& tran, short mode) {
@@ -43,13 +46,21 @@ void YM_Geom::translate(const Gx_Tran& tran, short mode) {
   YM_Drawable::translate(tran, mode);
 }
 
-double YM_Geom::get_param(const Gx_Pt&) const { return 0.0; }
+double YM_Geom::get_param(const Gx_Pt&) const {
+  return 0.0;
+}
 
-Gx_Pt YM_Geom::get_point_by_param(double) const { return Gx_Pt(); }
+Gx_Pt YM_Geom::get_point_by_param(double) const {
+  return Gx_Pt();
+}
 
-bool YM_Geom::get_ptlist_by_params(double, double, Gx_Pt_List&) const { return false; }
+bool YM_Geom::get_ptlist_by_params(double, double, Gx_Pt_List&) const {
+  return false;
+}
 
-bool YM_Geom::build_by_param(YM_Geom*&, double, double) const { return true; }
+bool YM_Geom::build_by_param(YM_Geom*&, double, double) const {
+  return true;
+}
 
 bool YM_Geom::SetClosed() {
   const int n = point_set_.count;

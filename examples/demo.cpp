@@ -74,7 +74,8 @@ void fit_view(YM_Draw_Render& view, const Gx_Rect& box) {
   double usable_h = kHeight - 2.0 * YM_Draw_Render::kRulerMargin;
   double k = 0.9 * std::min(usable_w / box.width(), usable_h / box.height());
   Gx_Pt c = box.center();
-  Gx_Tran z = scale_transf(k) * translate_transf(usable_w / (2 * k) - c.x, -usable_h / (2 * k) - c.y);
+  Gx_Tran z =
+      scale_transf(k) * translate_transf(usable_w / (2 * k) - c.x, -usable_h / (2 * k) - c.y);
   view.zoom_transf(z);
   view.compute_transf();
   view.resize();
@@ -131,12 +132,13 @@ int main(int argc, char** argv) {
 
     // A frame, a rosette, a fan of dashed lines and a few wide strokes.
     Gx_Pt corners[] = {{0, 0}, {600, 0}, {600, 400}, {0, 400}};
-    for (int i = 0; i < 4; ++i) add_line(*drawing, corners[i], corners[(i + 1) % 4], RGB(255, 255, 255), 2);
+    for (int i = 0; i < 4; ++i)
+      add_line(*drawing, corners[i], corners[(i + 1) % 4], RGB(255, 255, 255), 2);
     add_rosette(*drawing, {200, 200}, 170, 36);
     for (int i = 0; i <= 12; ++i) {
       double a = kPi * i / 24;
-      add_line(*drawing, {400, 30}, {400 + 180 * std::cos(a), 30 + 180 * std::sin(a)}, RGB(255, 200, 0), 0,
-               i % 2 ? dashed : dash_dot);
+      add_line(*drawing, {400, 30}, {400 + 180 * std::cos(a), 30 + 180 * std::sin(a)},
+               RGB(255, 200, 0), 0, i % 2 ? dashed : dash_dot);
     }
     for (int i = 0; i < 5; ++i)
       add_line(*drawing, {420 + 30.0 * i, 260}, {420 + 30.0 * i, 380}, RGB(0, 160, 255), 1 + i);

@@ -2,9 +2,13 @@
 
 #include <cstring>
 
-YM_Font_Char* YM_Font_Library::font_char_set(unsigned short) { return nullptr; }
+YM_Font_Char* YM_Font_Library::font_char_set(unsigned short) {
+  return nullptr;
+}
 
-double YM_Font_Library::height() { return 1.0; }
+double YM_Font_Library::height() {
+  return 1.0;
+}
 
 bool YM_Font_Library::char_2_ptlist(unsigned long, Gx_Void_List&, Gx_Pt&, double, double, bool) {
   return false;

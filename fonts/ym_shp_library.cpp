@@ -50,7 +50,9 @@ YM_Shp_Library::YM_Shp_Library(const char* file) {
   load_data();
 }
 
-void YM_Shp_Library::create_font_name() { name() = file_name(); }
+void YM_Shp_Library::create_font_name() {
+  name() = file_name();
+}
 
 bool YM_Shp_Library::load_data() {
   loaded_ = false;

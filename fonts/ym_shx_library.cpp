@@ -16,7 +16,9 @@ struct File_Closer {
   }
 };
 
-FILE* open_font_file(const char* name) { return ym_open_font_file(name); }
+FILE* open_font_file(const char* name) {
+  return ym_open_font_file(name);
+}
 
 bool read_u16(FILE* f, long offset, unsigned& out) {
   unsigned char b[2];

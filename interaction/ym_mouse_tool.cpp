@@ -25,7 +25,8 @@ int YM_Mouse_Tool::process_mouse_event(int message, int x, int y, const Gx_Pt& p
   screen_y_ = y;
   cursor_point_ = Gx_Pt(point.x, point.y, 0.0);
   snap_point_ = cursor_point_;
-  if (g_mouse_event_callback_prev) g_mouse_event_callback_prev(message, flags, snap_point_.x, snap_point_.y);
+  if (g_mouse_event_callback_prev)
+    g_mouse_event_callback_prev(message, flags, snap_point_.x, snap_point_.y);
   switch (message) {
     case WM_MOUSEMOVE:
       mousemove(flags);
@@ -71,7 +72,9 @@ void YM_Mouse_Tool::mousemove(int) {}
 void YM_Mouse_Tool::draw(HDC) {}
 void YM_Mouse_Tool::create_relation() {}
 
-YM_Drawing* YM_Mouse_Tool::drawing() const { return operation_ ? operation_->drawing() : nullptr; }
+YM_Drawing* YM_Mouse_Tool::drawing() const {
+  return operation_ ? operation_->drawing() : nullptr;
+}
 
 YM_Draw_Render* YM_Mouse_Tool::draw_render() const {
   return operation_ ? operation_->draw_render() : nullptr;

@@ -59,7 +59,8 @@ class YM_Mouse_Tool {
   // points and calls both event callbacks without a handler. Returns 1.
   virtual int process_mouse_event(int message, int x, int y, const Gx_Pt& point, int flags);
   // Slot 2. WM_KEYUP of VK_SHIFT turns snapping on; nothing else. Returns 0.
-  virtual int process_keyboard_event(int message, unsigned wparam, unsigned repeat, unsigned lparam);
+  virtual int process_keyboard_event(int message, unsigned wparam, unsigned repeat,
+                                     unsigned lparam);
   // Slots 3 to 9: the message handlers; the base does nothing.
   virtual void lbuttondown(int flags);
   virtual void lbuttonup(int flags);

@@ -12,7 +12,9 @@
 
 namespace {
 
-bool is_mouse_message(int message) { return message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK; }
+bool is_mouse_message(int message) {
+  return message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK;
+}
 
 }  // namespace
 
@@ -233,7 +235,9 @@ YM_Object* YM_Operation::get_snap_entity() const {
   return tool ? tool->get_snap_entity() : nullptr;
 }
 
-bool YM_Operation::get_snap_pos(Gx_Pt, Gx_Pt&, int&, Gx_Void_List&) { return false; }
+bool YM_Operation::get_snap_pos(Gx_Pt, Gx_Pt&, int&, Gx_Void_List&) {
+  return false;
+}
 
 // ---- selection -------------------------------------------------------------------------------
 
@@ -267,7 +271,8 @@ void YM_Operation::draw_object(YM_Drawable* e) {
   if (YM_Draw_Render* v = views_.cur()) v->draw_object(e);
 }
 
-// ---- view history ----------------------------------------------------------------------------------
+// ---- view history
+// ----------------------------------------------------------------------------------
 
 void YM_Operation::display_previous_view() {
   is_modified_ = true;
@@ -301,7 +306,8 @@ bool YM_Operation::is_can_next_view() const {
   return v && v->view_undo_redo() && v->view_undo_redo()->is_can_next();
 }
 
-// ---- undo entry points ---------------------------------------------------------------------------
+// ---- undo entry points
+// ---------------------------------------------------------------------------
 
 void YM_Operation::rec_cmd_begin(const char* name) {
   if (!recorder_) return;

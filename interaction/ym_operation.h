@@ -96,7 +96,8 @@ class YM_Operation {
   void init_undoredo(YM_Drawing* d);
   // Modified; destroys every view; makes the model-space view on this operation's own
   // drawing and window (both arguments are ignored) and makes it the active view.
-  void rebuild_draw_render_list(YM_Drawing* ignored_drawing = nullptr, HWND ignored_window = nullptr);
+  void rebuild_draw_render_list(YM_Drawing* ignored_drawing = nullptr,
+                                HWND ignored_window = nullptr);
   // The drawing's build_draw when there is a drawing.
   void build_draw();
 

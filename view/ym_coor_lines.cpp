@@ -163,15 +163,38 @@ void text_out(HDC hdc, int x, int y, const char* text, int length) {
 constexpr int kIconSizes[YM_Coor_Lines::kIconPolylineCount] = {7, 7, 2, 2, 3, 2, 5};
 constexpr Gx_Pt kIconPoints[YM_Coor_Lines::kIconPointCount] = {
     // Y arrow
-    {0, 0}, {0, 41.74}, {-3.8, 41.74}, {8.23, 53.76}, {20.8, 41.74}, {16.46, 41.74}, {16.46, 0},
+    {0, 0},
+    {0, 41.74},
+    {-3.8, 41.74},
+    {8.23, 53.76},
+    {20.8, 41.74},
+    {16.46, 41.74},
+    {16.46, 0},
     // X arrow
-    {0, 16.46}, {41.74, 16.46}, {41.74, 20.26}, {53.76, 8.23}, {41.74, -4.43}, {41.74, 0}, {0, 0},
+    {0, 16.46},
+    {41.74, 16.46},
+    {41.74, 20.26},
+    {53.76, 8.23},
+    {41.74, -4.43},
+    {41.74, 0},
+    {0, 0},
     // letter X
-    {42.24, 12.0}, {34.83, 4.4}, {43.04, 4.4}, {36.0, 12.0},
+    {42.24, 12.0},
+    {34.83, 4.4},
+    {43.04, 4.4},
+    {36.0, 12.0},
     // letter Y
-    {5.68, 45.4}, {8.61, 42.45}, {12.13, 45.38}, {8.61, 37.77}, {8.61, 42.45},
+    {5.68, 45.4},
+    {8.61, 42.45},
+    {12.13, 45.38},
+    {8.61, 37.77},
+    {8.61, 42.45},
     // letter W
-    {5.135, 26.52}, {5.14, 18.09}, {8.77, 21.92}, {13.15, 19.0}, {13.15, 26.62}};
+    {5.135, 26.52},
+    {5.14, 18.09},
+    {8.77, 21.92},
+    {13.15, 19.0},
+    {13.15, 26.62}};
 
 // The ruler's tick step and label decimals for K drawing units per tick.
 struct Rule_Ladder {
@@ -316,9 +339,13 @@ void YM_Coor_Lines::SetRulePara(long /*unused*/, long text, long line, long heig
   pixels_per_tick = tick_pixels;
 }
 
-void YM_Coor_Lines::SetMouseLineColor(long color) { mark_color = color; }
+void YM_Coor_Lines::SetMouseLineColor(long color) {
+  mark_color = color;
+}
 
-void YM_Coor_Lines::delet_mouse_res() { marks_drawn = false; }
+void YM_Coor_Lines::delet_mouse_res() {
+  marks_drawn = false;
+}
 
 // ---- view forms --------------------------------------------------------------------------
 
@@ -334,7 +361,9 @@ void YM_Coor_Lines::draw_grid(HDC hdc, const Gx_Tran& T, YM_Draw_Render& /*view*
   draw_grid(hdc, T);
 }
 
-void YM_Coor_Lines::draw_grid_screen(HDC hdc, YM_Draw_Render& /*view*/) { draw_grid_screen(hdc); }
+void YM_Coor_Lines::draw_grid_screen(HDC hdc, YM_Draw_Render& /*view*/) {
+  draw_grid_screen(hdc);
+}
 
 void YM_Coor_Lines::draw_rule(HDC hdc, const Gx_Tran& T, YM_Draw_Render& /*view*/) {
   draw_rule(hdc, T);

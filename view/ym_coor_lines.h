@@ -60,8 +60,8 @@ class YM_Coor_Lines {
   virtual ~YM_Coor_Lines();
 
   // Ruler settings. The first argument is ignored.
-  void SetRulePara(long unused, long text_color, long line_color, long font_height,
-                   long long_tick, long middle_tick, long short_tick, long pixels_per_tick);
+  void SetRulePara(long unused, long text_color, long line_color, long font_height, long long_tick,
+                   long middle_tick, long short_tick, long pixels_per_tick);
   // Colour of the mouse marks.
   void SetMouseLineColor(long color);
 

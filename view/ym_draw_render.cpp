@@ -49,18 +49,23 @@ bool is_uncullable(const YM_Object& o) {
 }
 
 // The entity of a list element; null for an object that is no entity.
-YM_Drawable* as_entity(YM_Object* o) { return o->is_drawable() ? static_cast<YM_Drawable*>(o) : nullptr; }
+YM_Drawable* as_entity(YM_Object* o) {
+  return o->is_drawable() ? static_cast<YM_Drawable*>(o) : nullptr;
+}
 
 // Gx_Qdc::SetColor, skipped when the surface already draws in the colour it would set: a
 // run of entities of one colour then costs one pen change, not one per entity.
 void choose_color(Gx_Qdc& surface, COLORREF color, bool complement_background) {
-  const COLORREF effective = complement_background && color == surface.bk_color() ? (~color & 0xFFFFFFu) : color;
+  const COLORREF effective =
+      complement_background && color == surface.bk_color() ? (~color & 0xFFFFFFu) : color;
   if (effective != surface.GetColor()) surface.SetColor(color, complement_background);
 }
 
 }  // namespace
 
-YM_Draw_Render::YM_Draw_Render() : view_undo_redo_(new YM_View_Undo_Redo) { view_undo_redo_->init(this); }
+YM_Draw_Render::YM_Draw_Render() : view_undo_redo_(new YM_View_Undo_Redo) {
+  view_undo_redo_->init(this);
+}
 
 YM_Draw_Render::~YM_Draw_Render() {
   delete view_undo_redo_;
@@ -304,14 +309,16 @@ void YM_Draw_Render::redraw_rect(RECT& r) {
   // temporary surface no larger than the window, however large the entities' box.
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
-  RECT part{std::max(std::min(r.left, r.right), client.left), std::max(std::min(r.top, r.bottom), client.top),
+  RECT part{std::max(std::min(r.left, r.right), client.left),
+            std::max(std::min(r.top, r.bottom), client.top),
             std::min(std::max(r.left, r.right), client.right),
             std::min(std::max(r.top, r.bottom), client.bottom)};
   if (part.left >= part.right || part.top >= part.bottom) return;
 
   const Gx_Tran inverse = transf_.inverse();
   // The world box of the rectangle, in normal form whatever the orientation of T.
-  const Gx_Rect box(Gx_Pt(part.left, part.top, 0) * inverse, Gx_Pt(part.right, part.bottom, 0) * inverse);
+  const Gx_Rect box(Gx_Pt(part.left, part.top, 0) * inverse,
+                    Gx_Pt(part.right, part.bottom, 0) * inverse);
 
   Gx_Qdc temp;
   temp.SetDrawRect(part.left, part.top, part.right, part.bottom);
@@ -329,8 +336,8 @@ void YM_Draw_Render::redraw_rect(RECT& r) {
   draw_select_list(transf_, temp);
 
   HDC window_dc = GetDC(window);
-  BitBlt(window_dc, part.left, part.top, part.right - part.left, part.bottom - part.top, temp.GetDC(), part.left,
-         part.top, SRCCOPY);
+  BitBlt(window_dc, part.left, part.top, part.right - part.left, part.bottom - part.top,
+         temp.GetDC(), part.left, part.top, SRCCOPY);
   ReleaseDC(window, window_dc);
 }
 
@@ -343,8 +350,8 @@ void YM_Draw_Render::redraw_list(Gx_Void_List& entities) {
   const int bx = ym_device_coord(b.x), by = ym_device_coord(b.y);
   // The mapped corners are ordered first: under a mirrored x or an upward y the mapped
   // lt is not the top-left pixel.
-  RECT r{std::min(ax, bx) - kRedrawGrow, std::min(ay, by) - kRedrawGrow, std::max(ax, bx) + kRedrawGrow,
-         std::max(ay, by) + kRedrawGrow};
+  RECT r{std::min(ax, bx) - kRedrawGrow, std::min(ay, by) - kRedrawGrow,
+         std::max(ax, bx) + kRedrawGrow, std::max(ay, by) + kRedrawGrow};
   redraw_rect(r);
 }
 

@@ -213,12 +213,13 @@ class YM_Draw_Render {
   // make (both with the message box "The image is too large,Out of memery! ..."), no
   // bound operation or drawing, a clipboard that cannot be opened or refuses the bitmap
   // (the bitmap is then deleted), or a save that fails.
-  bool export_image(const char* file, Gx_Rect& box, long, long height, short, long background, long dpi);
+  bool export_image(const char* file, Gx_Rect& box, long, long height, short, long background,
+                    long dpi);
   // The older form: a picture of width x height, only visible entities (see above) and
   // no box culling, no resolution; the same caps, the same answers. The fifth and
   // seventh arguments are ignored.
-  bool export_image_old(const char* file, Gx_Rect& box, long width, long height, short, long background,
-                        long);
+  bool export_image_old(const char* file, Gx_Rect& box, long width, long height, short,
+                        long background, long);
 
   // ---- public host fields (no setters: the host writes them directly) -------------------
   // Background image, owned by the view once set (deleted by the destructor); null: the
@@ -246,8 +247,8 @@ class YM_Draw_Render {
   void paint_entities_plain_(Gx_Qdc& surface, const Gx_Rect& box);
   void note_painted_(YM_Drawable* e);
   void trim_display_list_();
-  bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background, long dpi,
-                  bool old_form);
+  bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background,
+                  long dpi, bool old_form);
 
   YM_Operation* operation_ = nullptr;
   bool update_flag_ = false;

@@ -3,7 +3,9 @@
 
 #include "view/ym_draw_render.h"
 
-YM_Draw_Render_List::~YM_Draw_Render_List() { kill_all(); }
+YM_Draw_Render_List::~YM_Draw_Render_List() {
+  kill_all();
+}
 
 void YM_Draw_Render_List::add(YM_Draw_Render* v) {
   if (!v) return;

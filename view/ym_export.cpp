@@ -23,7 +23,8 @@ namespace {
 
 constexpr const char* kErrorCaption = "Veltra Error Message";
 constexpr const char* kTooLargeText =
-    "The image is too large,Out of memery! \r\n Help web: https://darvo.invalid/help\r\nEmail:support@darvo.invalid";
+    "The image is too large,Out of memery! \r\n Help web: "
+    "https://darvo.invalid/help\r\nEmail:support@darvo.invalid";
 // "内存不足" (out of memory) in GBK.
 constexpr const char* kNoMemoryText = "\xC4\xDA\xB4\xE6\xB2\xBB\xD7\xE3";
 
@@ -98,11 +99,12 @@ bool ym_export_size_ok(double w, double h) {
 
 void draw_line_to_image(CxImage* image, const Gx_Pt& a, const Gx_Pt& b, long colour, short) {
   if (!image) return;
-  image->DrawLine(ym_device_coord(a.x), ym_device_coord(b.x), ym_device_coord(a.y), ym_device_coord(b.y),
-                  static_cast<COLORREF>(colour));
+  image->DrawLine(ym_device_coord(a.x), ym_device_coord(b.x), ym_device_coord(a.y),
+                  ym_device_coord(b.y), static_cast<COLORREF>(colour));
 }
 
-void draw_ptset_to_image(CxImage* image, Gx_Pt_Set& points, const Gx_Tran& t, long colour, short width) {
+void draw_ptset_to_image(CxImage* image, Gx_Pt_Set& points, const Gx_Tran& t, long colour,
+                         short width) {
   if (!image || points.count < 2 || !points.points) return;
   Gx_Pt previous = points.points[0] * t;
   for (int i = 1; i < points.count; ++i) {
@@ -141,7 +143,8 @@ bool api_out_put_image(const char* file, long, long height, long, long, Gx_Void_
       case YM_Object::kIdLine:
       case YM_Object::kIdLines:
       case YM_Object::kIdPolyline:
-        if (auto* g = dynamic_cast<YM_Geom*>(e)) draw_ptset_to_image(&picture, g->edge(), fit, e->general().color(), 1);
+        if (auto* g = dynamic_cast<YM_Geom*>(e))
+          draw_ptset_to_image(&picture, g->edge(), fit, e->general().color(), 1);
         break;
       default:
         break;
@@ -162,8 +165,8 @@ bool api_out_put_image(const char* file, long a, long height, long c, long d, YM
 
 // ---- the view's export ---------------------------------------------------------------------
 
-bool YM_Draw_Render::export_image(const char* file, Gx_Rect& box, long, long height, short, long background,
-                                  long dpi) {
+bool YM_Draw_Render::export_image(const char* file, Gx_Rect& box, long, long height, short,
+                                  long background, long dpi) {
   const double dx = box.rb.x - box.lt.x, dy = box.lt.y - box.rb.y;
   if (std::fabs(dx) < 0.001 || std::fabs(dy) < 0.001) return false;
   const double h = static_cast<double>(height), w = h * dx / dy;
@@ -172,15 +175,15 @@ bool YM_Draw_Render::export_image(const char* file, Gx_Rect& box, long, long hei
   return export_to_(file, box, 0, height, background, dpi, false);
 }
 
-bool YM_Draw_Render::export_image_old(const char* file, Gx_Rect& box, long width, long height, short,
-                                      long background, long) {
+bool YM_Draw_Render::export_image_old(const char* file, Gx_Rect& box, long width, long height,
+                                      short, long background, long) {
   const double dx = box.rb.x - box.lt.x, dy = box.lt.y - box.rb.y;
   if (std::fabs(dx) < 0.001 || std::fabs(dy) < 0.001 || width <= 1 || height <= 1) return false;
   return export_to_(file, box, width, height, background, 0, true);
 }
 
-bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long height, long background, long dpi,
-                                bool old_form) {
+bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long height,
+                                long background, long dpi, bool old_form) {
   if (!operation_ || !drawing_) return false;
   HWND window = operation_->wnd();
   const double dx = box.rb.x - box.lt.x, dy = box.lt.y - box.rb.y;
@@ -197,8 +200,8 @@ bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long
   if (old_form) {
     const Gx_Pt c = box.lt + (box.rb - box.lt) / 2;
     const double k = std::min(w / dx, h / dy);
-    fit = translate_transf(-c.x, -c.y, -c.z) * scale_transf(k) * translate_transf(width / 2, -(height / 2), 0) *
-          reflect_transf(Gx_Vec(0, 1, 0));
+    fit = translate_transf(-c.x, -c.y, -c.z) * scale_transf(k) *
+          translate_transf(width / 2, -(height / 2), 0) * reflect_transf(Gx_Vec(0, 1, 0));
   } else {
     fit = ym_export_fit_transf(box, w, h);
   }

@@ -36,7 +36,8 @@ bool ym_export_size_ok(double w, double h);
 void draw_line_to_image(CxImage* image, const Gx_Pt& a, const Gx_Pt& b, long colour, short);
 // The polyline of the points, each multiplied by t, drawn segment by segment with
 // draw_line_to_image; fewer than 2 points draw nothing.
-void draw_ptset_to_image(CxImage* image, Gx_Pt_Set& points, const Gx_Tran& t, long colour, short width);
+void draw_ptset_to_image(CxImage* image, Gx_Pt_Set& points, const Gx_Tran& t, long colour,
+                         short width);
 
 // Draws the tessellated curves of the list's arcs, splines, circles, ellipses, elliptical
 // arcs, lines, multi-segment lines and polylines (object_id 3, 10, 18, 27, 28, 50, 51,

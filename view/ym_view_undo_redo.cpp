@@ -44,13 +44,21 @@ bool YM_View_Undo_Redo::step_to_(Gx_Void_Node* target) {
   return true;
 }
 
-bool YM_View_Undo_Redo::previous_view() { return current_ && step_to_(current_->prev); }
+bool YM_View_Undo_Redo::previous_view() {
+  return current_ && step_to_(current_->prev);
+}
 
-bool YM_View_Undo_Redo::next_view() { return current_ && step_to_(current_->next); }
+bool YM_View_Undo_Redo::next_view() {
+  return current_ && step_to_(current_->next);
+}
 
-bool YM_View_Undo_Redo::is_can_previous() const { return current_ && current_ != entries_->head; }
+bool YM_View_Undo_Redo::is_can_previous() const {
+  return current_ && current_ != entries_->head;
+}
 
-bool YM_View_Undo_Redo::is_can_next() const { return current_ && current_ != entries_->tail; }
+bool YM_View_Undo_Redo::is_can_next() const {
+  return current_ && current_ != entries_->tail;
+}
 
 int YM_View_Undo_Redo::get_head(Gx_Tran& out) const {
   if (!entries_->head) return 0;
@@ -58,7 +66,9 @@ int YM_View_Undo_Redo::get_head(Gx_Tran& out) const {
   return 1;
 }
 
-int YM_View_Undo_Redo::count() const { return entries_->count; }
+int YM_View_Undo_Redo::count() const {
+  return entries_->count;
+}
 
 int YM_View_Undo_Redo::current_index() const {
   int i = 0;

@@ -66,11 +66,15 @@ std::string sub_dir(const char* var, const char* leaf) {
   return s.empty() ? system_dir() + leaf : with_slash(s);
 }
 
-char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char ascii_lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 }  // namespace
 
-bool get_system_dir(char* out, std::size_t size) { return write_dir(system_dir(), out, size); }
+bool get_system_dir(char* out, std::size_t size) {
+  return write_dir(system_dir(), out, size);
+}
 bool get_support_dir(char* out, std::size_t size) {
   return write_dir(sub_dir("DARVO_SUPPORT_DIR", "support/"), out, size);
 }
@@ -120,7 +124,9 @@ void set_last_error_msg(const char* text) {
   last_error().assign(text, n);
 }
 
-const char* get_last_error_msg() { return last_error().c_str(); }
+const char* get_last_error_msg() {
+  return last_error().c_str();
+}
 
 void message_out(const char* text, const char* detail, const char* sep, bool error) {
   std::string line = text ? text : "";

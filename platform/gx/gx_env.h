@@ -14,10 +14,10 @@ extern double resnor;  // parallel directions (|cross| of unit vectors): 1e-10
 extern double resmch;  // machine precision in bound tests: 1e-11
 
 // ---- view orientation ----------------------------------------------------------------
-extern bool g_x_dir;          // false mirrors X on screen: default true
-extern bool g_y_dir;          // true shows drawing Y upward: default true
-extern bool g_x_y_jiaohuan;   // true swaps the axes (quarter turn and Y mirror): false
-extern bool g_is_rubbering;   // true while XOR feedback is drawn: false
+extern bool g_x_dir;         // false mirrors X on screen: default true
+extern bool g_y_dir;         // true shows drawing Y upward: default true
+extern bool g_x_y_jiaohuan;  // true swaps the axes (quarter turn and Y mirror): false
+extern bool g_is_rubbering;  // true while XOR feedback is drawn: false
 
 // ---- folders -------------------------------------------------------------------------
 // Each query writes a NUL-terminated folder path ending with '/' into out, at most

@@ -10,7 +10,9 @@ namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
-double cross2(const Gx_Vec& a, const Gx_Vec& b) { return a.x * b.y - a.y * b.x; }
+double cross2(const Gx_Vec& a, const Gx_Vec& b) {
+  return a.x * b.y - a.y * b.x;
+}
 
 bool on_segment(const Gx_Pt& p, const Gx_Pt& a, const Gx_Pt& b) {
   return dist_pt_to_segment(p, a, b) <= resabs;
@@ -188,7 +190,8 @@ bool is_pos_in_region(const Gx_Pt& p, const Gx_Pt* pts, int n) {
   for (int i = 0, j = n - 1; i < n; j = i++) {
     const Gx_Pt& a = pts[j];
     const Gx_Pt& b = pts[i];
-    if (dist_pt_to_segment(Gx_Pt(p.x, p.y), Gx_Pt(a.x, a.y), Gx_Pt(b.x, b.y)) <= resabs) return true;
+    if (dist_pt_to_segment(Gx_Pt(p.x, p.y), Gx_Pt(a.x, a.y), Gx_Pt(b.x, b.y)) <= resabs)
+      return true;
     if ((b.y > p.y) != (a.y > p.y)) {
       const double x = b.x + (p.y - b.y) * (a.x - b.x) / (a.y - b.y);
       if (p.x < x) inside = !inside;

@@ -39,7 +39,9 @@ Gx_Loop& Gx_Loop::operator=(const Gx_Loop& other) {
   return *this;
 }
 
-Gx_Loop::~Gx_Loop() { remove_all(); }
+Gx_Loop::~Gx_Loop() {
+  remove_all();
+}
 
 Gx_Loop_Node* Gx_Loop::add(const Gx_Pt& p) {
   Gx_Loop_Node* n = new Gx_Loop_Node;

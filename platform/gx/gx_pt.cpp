@@ -13,4 +13,6 @@ void Gx_Uvec::normalise_self() {
   z /= len;
 }
 
-Gx_Uvec normalise(const Gx_Vec& v) { return Gx_Uvec(v); }
+Gx_Uvec normalise(const Gx_Vec& v) {
+  return Gx_Uvec(v);
+}

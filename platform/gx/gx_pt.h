@@ -112,36 +112,80 @@ inline Gx_Pt& Gx_Pt::operator-=(const Gx_Vec& v) {
   return *this;
 }
 
-inline Gx_Vec operator-(const Gx_Pt& a, const Gx_Pt& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Gx_Pt operator+(const Gx_Pt& p, const Gx_Vec& v) { return {p.x + v.x, p.y + v.y, p.z + v.z}; }
-inline Gx_Pt operator+(const Gx_Vec& v, const Gx_Pt& p) { return p + v; }
-inline Gx_Pt operator-(const Gx_Pt& p, const Gx_Vec& v) { return {p.x - v.x, p.y - v.y, p.z - v.z}; }
+inline Gx_Vec operator-(const Gx_Pt& a, const Gx_Pt& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Gx_Pt operator+(const Gx_Pt& p, const Gx_Vec& v) {
+  return {p.x + v.x, p.y + v.y, p.z + v.z};
+}
+inline Gx_Pt operator+(const Gx_Vec& v, const Gx_Pt& p) {
+  return p + v;
+}
+inline Gx_Pt operator-(const Gx_Pt& p, const Gx_Vec& v) {
+  return {p.x - v.x, p.y - v.y, p.z - v.z};
+}
 // Coordinate-wise sum and scaling of points, for midpoints and averages.
-inline Gx_Pt operator+(const Gx_Pt& a, const Gx_Pt& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Gx_Pt operator*(const Gx_Pt& p, double s) { return {p.x * s, p.y * s, p.z * s}; }
-inline Gx_Pt operator*(double s, const Gx_Pt& p) { return p * s; }
-inline Gx_Pt operator/(const Gx_Pt& p, double s) { return {p.x / s, p.y / s, p.z / s}; }
-inline Gx_Pt operator-(const Gx_Pt& p) { return {-p.x, -p.y, -p.z}; }
+inline Gx_Pt operator+(const Gx_Pt& a, const Gx_Pt& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Gx_Pt operator*(const Gx_Pt& p, double s) {
+  return {p.x * s, p.y * s, p.z * s};
+}
+inline Gx_Pt operator*(double s, const Gx_Pt& p) {
+  return p * s;
+}
+inline Gx_Pt operator/(const Gx_Pt& p, double s) {
+  return {p.x / s, p.y / s, p.z / s};
+}
+inline Gx_Pt operator-(const Gx_Pt& p) {
+  return {-p.x, -p.y, -p.z};
+}
 // Exact comparison; use same_point for a tolerance.
-inline bool operator==(const Gx_Pt& a, const Gx_Pt& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator!=(const Gx_Pt& a, const Gx_Pt& b) { return !(a == b); }
+inline bool operator==(const Gx_Pt& a, const Gx_Pt& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator!=(const Gx_Pt& a, const Gx_Pt& b) {
+  return !(a == b);
+}
 
-inline Gx_Vec operator+(const Gx_Vec& a, const Gx_Vec& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline Gx_Vec operator-(const Gx_Vec& a, const Gx_Vec& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline Gx_Vec operator-(const Gx_Vec& v) { return {-v.x, -v.y, -v.z}; }
-inline Gx_Vec operator*(const Gx_Vec& v, double s) { return {v.x * s, v.y * s, v.z * s}; }
-inline Gx_Vec operator*(double s, const Gx_Vec& v) { return v * s; }
-inline Gx_Vec operator/(const Gx_Vec& v, double s) { return {v.x / s, v.y / s, v.z / s}; }
+inline Gx_Vec operator+(const Gx_Vec& a, const Gx_Vec& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline Gx_Vec operator-(const Gx_Vec& a, const Gx_Vec& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline Gx_Vec operator-(const Gx_Vec& v) {
+  return {-v.x, -v.y, -v.z};
+}
+inline Gx_Vec operator*(const Gx_Vec& v, double s) {
+  return {v.x * s, v.y * s, v.z * s};
+}
+inline Gx_Vec operator*(double s, const Gx_Vec& v) {
+  return v * s;
+}
+inline Gx_Vec operator/(const Gx_Vec& v, double s) {
+  return {v.x / s, v.y / s, v.z / s};
+}
 // Cross product.
 inline Gx_Vec operator*(const Gx_Vec& a, const Gx_Vec& b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline bool operator==(const Gx_Vec& a, const Gx_Vec& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator!=(const Gx_Vec& a, const Gx_Vec& b) { return !(a == b); }
+inline bool operator==(const Gx_Vec& a, const Gx_Vec& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator!=(const Gx_Vec& a, const Gx_Vec& b) {
+  return !(a == b);
+}
 
-inline Gx_Vec cross(const Gx_Vec& a, const Gx_Vec& b) { return a * b; }
-inline double dot(const Gx_Vec& a, const Gx_Vec& b) { return a.dot(b); }
-inline double distance(const Gx_Pt& a, const Gx_Pt& b) { return (a - b).length(); }
+inline Gx_Vec cross(const Gx_Vec& a, const Gx_Vec& b) {
+  return a * b;
+}
+inline double dot(const Gx_Vec& a, const Gx_Vec& b) {
+  return a.dot(b);
+}
+inline double distance(const Gx_Pt& a, const Gx_Pt& b) {
+  return (a - b).length();
+}
 
 // Unit vector of v; (0, 0, 0) for a vector shorter than resmch or not finite.
 Gx_Uvec normalise(const Gx_Vec& v);

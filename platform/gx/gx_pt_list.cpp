@@ -31,7 +31,9 @@ Gx_Pt_List& Gx_Pt_List::operator=(Gx_Pt_List&& other) noexcept {
   return *this;
 }
 
-Gx_Pt_List::~Gx_Pt_List() { remove_all(); }
+Gx_Pt_List::~Gx_Pt_List() {
+  remove_all();
+}
 
 Gx_Pt_Node* Gx_Pt_List::add(const Gx_Pt& p, int tag) {
   Gx_Pt_Node* n = new Gx_Pt_Node;
@@ -108,8 +110,12 @@ bool Gx_Pt_List::remove_node(Gx_Pt_Node* node) {
   return true;
 }
 
-bool Gx_Pt_List::remove_tail() { return remove_node(tail); }
-bool Gx_Pt_List::remove_head() { return remove_node(head); }
+bool Gx_Pt_List::remove_tail() {
+  return remove_node(tail);
+}
+bool Gx_Pt_List::remove_head() {
+  return remove_node(head);
+}
 
 bool Gx_Pt_List::remove_all() {
   Gx_Pt_Node* n = head;

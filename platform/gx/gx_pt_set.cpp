@@ -20,7 +20,9 @@ Gx_Pt nearest_on_segment(const Gx_Pt& p, const Gx_Pt& a, const Gx_Pt& b) {
 
 }  // namespace
 
-Gx_Pt_Set::Gx_Pt_Set(const Gx_Pt_Set& other) { init(other.count, other.points); }
+Gx_Pt_Set::Gx_Pt_Set(const Gx_Pt_Set& other) {
+  init(other.count, other.points);
+}
 
 Gx_Pt_Set& Gx_Pt_Set::operator=(const Gx_Pt_Set& other) {
   if (this != &other) init(other.count, other.points);
@@ -39,7 +41,9 @@ Gx_Pt_Set& Gx_Pt_Set::operator=(Gx_Pt_Set&& other) noexcept {
   return *this;
 }
 
-Gx_Pt_Set::~Gx_Pt_Set() { clear(); }
+Gx_Pt_Set::~Gx_Pt_Set() {
+  clear();
+}
 
 void Gx_Pt_Set::clear() {
   delete[] points;
@@ -47,7 +51,9 @@ void Gx_Pt_Set::clear() {
   count = 0;
 }
 
-void Gx_Pt_Set::init(int n) { init(n, nullptr); }
+void Gx_Pt_Set::init(int n) {
+  init(n, nullptr);
+}
 
 void Gx_Pt_Set::init(int n, const Gx_Pt* pts) {
   if (n < 1) {
@@ -126,7 +132,9 @@ void Gx_Pt_Set::translate(const Gx_Tran& t) {
   for (int i = 0; i < count; ++i) points[i] = points[i] * t;
 }
 
-bool Gx_Pt_Set::build_rect(Gx_Rect& r) const { return r.init_by_pts(points, count); }
+bool Gx_Pt_Set::build_rect(Gx_Rect& r) const {
+  return r.init_by_pts(points, count);
+}
 
 void Gx_Pt_Set::reverse() {
   if (count > 1) std::reverse(points, points + count);

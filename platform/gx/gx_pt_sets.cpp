@@ -87,7 +87,9 @@ void Gx_Pt_Sets::translate(const Gx_Tran& t) {
   for (Gx_Pt& p : points_) p = p * t;
 }
 
-bool Gx_Pt_Sets::build_rect(Gx_Rect& r) const { return r.init_by_pts(all_pts(), total()); }
+bool Gx_Pt_Sets::build_rect(Gx_Rect& r) const {
+  return r.init_by_pts(all_pts(), total());
+}
 
 bool Gx_Pt_Sets::snap(const Gx_Pt& cursor, Gx_Pt& snapped, double tol) const {
   return snap(Gx_Tran(), cursor, snapped, tol);

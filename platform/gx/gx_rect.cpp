@@ -24,10 +24,9 @@ bool Gx_Rect::init_by_pts(const Gx_Pt* pts, int n) {
 }
 
 void Gx_Rect::build_by_RECT(const RECT& r, const Gx_Tran& device_to_world) {
-  const Gx_Pt c[4] = {Gx_Pt(r.left, r.top, 0) * device_to_world,
-                      Gx_Pt(r.right, r.top, 0) * device_to_world,
-                      Gx_Pt(r.right, r.bottom, 0) * device_to_world,
-                      Gx_Pt(r.left, r.bottom, 0) * device_to_world};
+  const Gx_Pt c[4] = {
+      Gx_Pt(r.left, r.top, 0) * device_to_world, Gx_Pt(r.right, r.top, 0) * device_to_world,
+      Gx_Pt(r.right, r.bottom, 0) * device_to_world, Gx_Pt(r.left, r.bottom, 0) * device_to_world};
   init_by_pts(c, 4);
 }
 
@@ -56,4 +55,6 @@ bool Gx_Rect::intersects(const Gx_Rect& r) const {
   return !(r.rb.x < lt.x || r.lt.x > rb.x || r.lt.y < rb.y || r.rb.y > lt.y);
 }
 
-bool Gx_Rect::is_degenerate() const { return (lt - rb).length() <= resabs; }
+bool Gx_Rect::is_degenerate() const {
+  return (lt - rb).length() <= resabs;
+}

@@ -51,7 +51,8 @@ int sample_bspline(int p, int n, const double* knots, const std::vector<Hpt>& cw
   for (int k = p; k < n; ++k) {
     const double a = knots[k], b = knots[k + 1];
     if (!(b > a)) continue;
-    for (int s = 0; s < per_span; ++s) out.push_back(de_boor(p, k, a + (b - a) * s / per_span, knots, cw));
+    for (int s = 0; s < per_span; ++s)
+      out.push_back(de_boor(p, k, a + (b - a) * s / per_span, knots, cw));
   }
   int last = n - 1;
   while (last > p && !(knots[last + 1] > knots[last])) --last;
@@ -86,7 +87,8 @@ int splinegen(int degree, int knot_count, const double* knots, int n, const Gx_P
     cw[static_cast<std::size_t>(i)] = Hpt{p.x * w, p.y * w, p.z * w, w};
   }
   int per_span = 1;
-  if (std::isfinite(per_span_d) && per_span_d >= 1) per_span = static_cast<int>(std::min(per_span_d, 10000.0));
+  if (std::isfinite(per_span_d) && per_span_d >= 1)
+    per_span = static_cast<int>(std::min(per_span_d, 10000.0));
   out_count = sample_bspline(degree, n, kv.data(), cw, per_span, out);
   return out_count;
 }
@@ -186,7 +188,8 @@ int gr_splinegen1(int degree, int, int knot_count, const double* knots, double, 
   if (!ctrl || n < 1) return 0;
   std::vector<Gx_Pt> pts(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) pts[static_cast<std::size_t>(i)] = Gx_Pt(ctrl + 3 * i);
-  return splinegen(degree, knot_count, knots, n, pts.data(), weights, samples_per_span, out_count, out);
+  return splinegen(degree, knot_count, knots, n, pts.data(), weights, samples_per_span, out_count,
+                   out);
 }
 
 int gr_splinegen1(int degree, int, int knot_count, const double* knots, double, int n,
@@ -207,12 +210,15 @@ Generate_Spline::Generate_Spline(int, int m, double tol, double sx, double sy, d
 bool Generate_Spline::generate() {
   out_.clear();
   std::vector<Gx_Pt> pts = fit_;
-  if (closed_ && pts.size() > 1 && (pts.front() - pts.back()).length() > tol_) pts.push_back(pts.front());
+  if (closed_ && pts.size() > 1 && (pts.front() - pts.back()).length() > tol_)
+    pts.push_back(pts.front());
   pts = merge_close(pts, tol_);
   if (pts.empty()) return false;
   int pieces = 1;
-  if (std::isfinite(density_) && density_ * 4 >= 1) pieces = static_cast<int>(std::min(density_ * 4, 1000.0));
-  cubic_interpolate(pts, t0_, t1_, [pieces](int, double) { return pieces; }, out_);
+  if (std::isfinite(density_) && density_ * 4 >= 1)
+    pieces = static_cast<int>(std::min(density_ * 4, 1000.0));
+  cubic_interpolate(
+      pts, t0_, t1_, [pieces](int, double) { return pieces; }, out_);
   return !out_.empty();
 }
 
@@ -226,12 +232,13 @@ bool Spline_fit::Generate() {
   const std::vector<Gx_Pt> pts = merge_close(pts_, resabs);
   if (pts.empty()) return false;
   const double tol = tol_;
-  cubic_interpolate(pts, Gx_Vec(), Gx_Vec(),
-                    [tol](int, double h) {
-                      const double k = std::ceil(h / tol);
-                      return static_cast<int>(std::clamp(k, 2.0, 64.0));
-                    },
-                    out_);
+  cubic_interpolate(
+      pts, Gx_Vec(), Gx_Vec(),
+      [tol](int, double h) {
+        const double k = std::ceil(h / tol);
+        return static_cast<int>(std::clamp(k, 2.0, 64.0));
+      },
+      out_);
   return !out_.empty();
 }
 
@@ -250,7 +257,8 @@ bool CSpline_Ctrl::bspline2D(const Gx_Pt* ctrl, int n, Gx_Pt* out, int m) {
   const int p = std::min(2, n - 1);
   const std::vector<double> kv = clamped_uniform(p, n);
   std::vector<Hpt> cw(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) cw[static_cast<std::size_t>(i)] = Hpt{ctrl[i + 1].x, ctrl[i + 1].y, ctrl[i + 1].z, 1.0};
+  for (int i = 0; i < n; ++i)
+    cw[static_cast<std::size_t>(i)] = Hpt{ctrl[i + 1].x, ctrl[i + 1].y, ctrl[i + 1].z, 1.0};
   const double end = kv[static_cast<std::size_t>(n)];
   for (int j = 1; j <= m; ++j) {
     const double u = m == 1 ? 0.0 : end * (j - 1) / (m - 1);

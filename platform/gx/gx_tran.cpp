@@ -49,7 +49,9 @@ bool Gx_Tran::is_identity() const {
   return std::memcmp(a_, kIdentity3, sizeof(a_)) == 0 && t_[0] == 0 && t_[1] == 0 && t_[2] == 0;
 }
 
-double Gx_Tran::determinant() const { return det3(a_); }
+double Gx_Tran::determinant() const {
+  return det3(a_);
+}
 
 Gx_Tran operator*(const Gx_Tran& a, const Gx_Tran& b) {
   double m[3][3];
@@ -60,7 +62,9 @@ Gx_Tran operator*(const Gx_Tran& a, const Gx_Tran& b) {
   return Gx_Tran(m, Gx_Vec(t.x, t.y, t.z), a.scale_ * b.scale_);
 }
 
-Gx_Tran& Gx_Tran::operator*=(const Gx_Tran& b) { return *this = *this * b; }
+Gx_Tran& Gx_Tran::operator*=(const Gx_Tran& b) {
+  return *this = *this * b;
+}
 
 bool operator==(const Gx_Tran& a, const Gx_Tran& b) {
   return std::memcmp(a.a_, b.a_, sizeof(a.a_)) == 0 && a.t_[0] == b.t_[0] && a.t_[1] == b.t_[1] &&
@@ -88,7 +92,9 @@ Gx_Tran Gx_Tran::inverse() const {
   return Gx_Tran(m, t, s);
 }
 
-Gx_Tran translate_transf(const Gx_Vec& v) { return Gx_Tran(kIdentity3, v, 1.0); }
+Gx_Tran translate_transf(const Gx_Vec& v) {
+  return Gx_Tran(kIdentity3, v, 1.0);
+}
 Gx_Tran translate_transf(double dx, double dy, double dz) {
   return translate_transf(Gx_Vec(dx, dy, dz));
 }

@@ -97,16 +97,28 @@ class Gx_Tran {
 };
 
 // Point times transform: the transformed point.
-inline Gx_Pt operator*(const Gx_Pt& p, const Gx_Tran& t) { return t.apply(p); }
-inline Gx_Pt& operator*=(Gx_Pt& p, const Gx_Tran& t) { return p = t.apply(p); }
+inline Gx_Pt operator*(const Gx_Pt& p, const Gx_Tran& t) {
+  return t.apply(p);
+}
+inline Gx_Pt& operator*=(Gx_Pt& p, const Gx_Tran& t) {
+  return p = t.apply(p);
+}
 // Vector times transform: the linear part only (no translation).
-inline Gx_Vec operator*(const Gx_Vec& v, const Gx_Tran& t) { return t.apply(v); }
-inline Gx_Vec& operator*=(Gx_Vec& v, const Gx_Tran& t) { return v = t.apply(v); }
+inline Gx_Vec operator*(const Gx_Vec& v, const Gx_Tran& t) {
+  return t.apply(v);
+}
+inline Gx_Vec& operator*=(Gx_Vec& v, const Gx_Tran& t) {
+  return v = t.apply(v);
+}
 // A direction stays a direction: normalised after the linear part.
-inline Gx_Uvec operator*(const Gx_Uvec& v, const Gx_Tran& t) { return Gx_Uvec(t.apply(Gx_Vec(v))); }
+inline Gx_Uvec operator*(const Gx_Uvec& v, const Gx_Tran& t) {
+  return Gx_Uvec(t.apply(Gx_Vec(v)));
+}
 
 // Scale factor of a transform that may be missing: 1.0 for null.
-inline double tran_scale(const Gx_Tran* t) { return t ? t->scale() : 1.0; }
+inline double tran_scale(const Gx_Tran* t) {
+  return t ? t->scale() : 1.0;
+}
 
 // ---- makers --------------------------------------------------------------------------
 Gx_Tran translate_transf(const Gx_Vec& v);

@@ -2,7 +2,9 @@
 
 #include <utility>
 
-Gx_Void_List::Gx_Void_List(const Gx_Void_List& other) { append(other); }
+Gx_Void_List::Gx_Void_List(const Gx_Void_List& other) {
+  append(other);
+}
 
 Gx_Void_List& Gx_Void_List::operator=(const Gx_Void_List& other) {
   if (this != &other) other.copy(*this);
@@ -24,10 +26,16 @@ Gx_Void_List& Gx_Void_List::operator=(Gx_Void_List&& other) noexcept {
   return *this;
 }
 
-Gx_Void_List::~Gx_Void_List() { remove_all(); }
+Gx_Void_List::~Gx_Void_List() {
+  remove_all();
+}
 
-Gx_Void_Node* Gx_Void_List::add(void* p) { return insert_after(tail, p); }
-Gx_Void_Node* Gx_Void_List::addHead(void* p) { return insert_before(head, p); }
+Gx_Void_Node* Gx_Void_List::add(void* p) {
+  return insert_after(tail, p);
+}
+Gx_Void_Node* Gx_Void_List::addHead(void* p) {
+  return insert_before(head, p);
+}
 
 Gx_Void_Node* Gx_Void_List::insert_after(Gx_Void_Node* node, void* p) {
   if (!node) {
@@ -117,8 +125,12 @@ void* Gx_Void_List::remove_node(Gx_Void_Node* node) {
   return d;
 }
 
-void* Gx_Void_List::remove_head() { return remove_node(head); }
-void* Gx_Void_List::remove_tail() { return remove_node(tail); }
+void* Gx_Void_List::remove_head() {
+  return remove_node(head);
+}
+void* Gx_Void_List::remove_tail() {
+  return remove_node(tail);
+}
 
 bool Gx_Void_List::remove_all() {
   Gx_Void_Node* n = head;

@@ -13,10 +13,9 @@
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 HBRUSH CreateHatchBrush(int hatch_style, COLORREF color);
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
-                  DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face_name);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
+                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face_name);
 HFONT CreateFontIndirectA(const LOGFONTA* lf);
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreatePolygonRgn(const POINT* points, int count, int fill_mode);
@@ -26,8 +25,8 @@ BOOL PtInRegion(HRGN region, int x, int y);
 int GetRgnBox(HRGN region, LPRECT rect);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
-HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD offset);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 HGDIOBJ GetStockObject(int which);
@@ -83,13 +82,13 @@ BOOL FillPath(HDC hdc);
 BOOL StrokePath(HDC hdc);
 
 // ---- Bitmaps and blits -------------------------------------------------------------------
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+            DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                 int src_width, int src_height, DWORD rop);
 int SetStretchBltMode(HDC hdc, int mode);
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int src_y,
-                  int src_width, int src_height, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop);
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int src_y, int src_width,
+                  int src_height, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start_scan, UINT scan_lines, LPVOID bits,
               BITMAPINFO* info, UINT usage);
 BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertex_count, void* mesh, ULONG mesh_count,
@@ -146,6 +145,7 @@ struct LOGBRUSH {
 //   [top, bottom-1). Arc runs counter-clockwise from the start radial to the end radial.
 // - A negative extent in StretchBlt/StretchDIBits mirrors, the rectangle running from x
 //   back over |width| pixels with x included.
-// - Region coordinates are clamped to +-2^17 (no bitmap reaches past 32767). GradientFill draws rectangles only
+// - Region coordinates are clamped to +-2^17 (no bitmap reaches past 32767). GradientFill draws
+// rectangles only
 //   (GRADIENT_FILL_TRIANGLE answers FALSE).
 // - Not thread-safe: every call is expected on one thread, as with a UI thread's DCs.

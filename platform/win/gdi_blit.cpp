@@ -21,16 +21,24 @@ bool known_rop(DWORD rop) {
   return rop == SRCCOPY || rop == SRCPAINT || rop == SRCAND || rop == SRCINVERT ||
          rop == BLACKNESS || rop == WHITENESS;
 }
-bool needs_source(DWORD rop) { return rop != BLACKNESS && rop != WHITENESS; }
+bool needs_source(DWORD rop) {
+  return rop != BLACKNESS && rop != WHITENESS;
+}
 
 inline std::uint32_t blend(DWORD rop, std::uint32_t d, std::uint32_t s) {
   switch (rop) {
-    case SRCPAINT: return d | s;
-    case SRCAND: return d & s;
-    case SRCINVERT: return (d ^ s) & 0xFFFFFFu;
-    case BLACKNESS: return 0;
-    case WHITENESS: return 0xFFFFFFu;
-    default: return s;
+    case SRCPAINT:
+      return d | s;
+    case SRCAND:
+      return d & s;
+    case SRCINVERT:
+      return (d ^ s) & 0xFFFFFFu;
+    case BLACKNESS:
+      return 0;
+    case WHITENESS:
+      return 0xFFFFFFu;
+    default:
+      return s;
   }
 }
 
@@ -53,14 +61,17 @@ void clip_row(const Target& t, int y, int x0, int x1, Fn&& fn) {
   }
 }
 
-long long clampll(long long v, long long lo, long long hi) { return std::min(std::max(v, lo), hi); }
+long long clampll(long long v, long long lo, long long hi) {
+  return std::min(std::max(v, lo), hi);
+}
 
 }  // namespace
 }  // namespace ym_win::detail
 
 using namespace ym_win::detail;
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y, DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
+            DWORD rop) {
   DcObj* d = lookup_dc(dest);
   if (!d || !known_rop(rop)) return FALSE;
   DcObj* s = needs_source(rop) ? lookup_dc(src) : nullptr;
@@ -72,8 +83,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
   BitmapObj* sb = s ? surface_of(s) : nullptr;
   if (needs_source(rop) && (!sb || !sb->row0)) return TRUE;
   // Destination range, clipped to the destination box and to the source bitmap.
-  long long x0 = std::max<long long>(x, t.box.left), x1 = std::min<long long>((long long)x + width, t.box.right);
-  long long y0 = std::max<long long>(y, t.box.top), y1 = std::min<long long>((long long)y + height, t.box.bottom);
+  long long x0 = std::max<long long>(x, t.box.left),
+            x1 = std::min<long long>((long long)x + width, t.box.right);
+  long long y0 = std::max<long long>(y, t.box.top),
+            y1 = std::min<long long>((long long)y + height, t.box.bottom);
   long long ox = (long long)src_x - x, oy = (long long)src_y - y;  // source = dest + offset
   if (sb) {
     x0 = std::max(x0, -ox);
@@ -111,21 +124,38 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_
   if (!d || !known_rop(rop)) return FALSE;
   DcObj* s = needs_source(rop) ? lookup_dc(src) : nullptr;
   if (needs_source(rop) && !s) return FALSE;
-  YM_RECORD(d, "StretchBlt", {x, y, width, height, src_x, src_y, src_width, src_height,
-                              static_cast<long>(rop)});
+  YM_RECORD(d, "StretchBlt",
+            {x, y, width, height, src_x, src_y, src_width, src_height, static_cast<long>(rop)});
   if (width == 0 || height == 0 || (needs_source(rop) && (src_width == 0 || src_height == 0)))
     return TRUE;
   Target t = target_of(d, R2_COPYPEN);
   BitmapObj* sb = s ? surface_of(s) : nullptr;
   if (!t.valid() || (needs_source(rop) && (!sb || !sb->row0))) return TRUE;
   bool fx = false, fy = false;
-  long long X = x, Y = y, W = width, H = height, SX = src_x, SY = src_y, SW = src_width, SH = src_height;
+  long long X = x, Y = y, W = width, H = height, SX = src_x, SY = src_y, SW = src_width,
+            SH = src_height;
   // A negative extent mirrors; the rectangle then runs from x back over |w| pixels,
   // x included (so x = w - 1, w = -w mirrors a whole bitmap in place).
-  if (W < 0) { X += W + 1; W = -W; fx = !fx; }
-  if (H < 0) { Y += H + 1; H = -H; fy = !fy; }
-  if (SW < 0) { SX += SW + 1; SW = -SW; fx = !fx; }
-  if (SH < 0) { SY += SH + 1; SH = -SH; fy = !fy; }
+  if (W < 0) {
+    X += W + 1;
+    W = -W;
+    fx = !fx;
+  }
+  if (H < 0) {
+    Y += H + 1;
+    H = -H;
+    fy = !fy;
+  }
+  if (SW < 0) {
+    SX += SW + 1;
+    SW = -SW;
+    fx = !fx;
+  }
+  if (SH < 0) {
+    SY += SH + 1;
+    SH = -SH;
+    fy = !fy;
+  }
   long long x0 = std::max<long long>(X, t.box.left), x1 = std::min<long long>(X + W, t.box.right);
   long long y0 = std::max<long long>(Y, t.box.top), y1 = std::min<long long>(Y + H, t.box.bottom);
   if (x0 >= x1 || y0 >= y1) return TRUE;
@@ -140,33 +170,33 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_
     if (fy) v = SH - 1 - v;
     long long sy = SY + v;
     if (sb && (sy < 0 || sy >= sb->height)) continue;
-    clip_row(t, static_cast<int>(yy), static_cast<int>(x0), static_cast<int>(x1), [&](int a, int b) {
-      std::uint32_t* dp = t.row0 + yy * t.stride;
-      for (int i = a; i < b; ++i) {
-        if (!sb) {
-          dp[i] = blend(rop, dp[i], 0);
-          continue;
-        }
-        long long sx = col[i - x0];
-        if (sx < 0 || sx >= sb->width) continue;
-        dp[i] = blend(rop, dp[i], sb->row0[sy * sb->stride + sx]);
-      }
-    });
+    clip_row(t, static_cast<int>(yy), static_cast<int>(x0), static_cast<int>(x1),
+             [&](int a, int b) {
+               std::uint32_t* dp = t.row0 + yy * t.stride;
+               for (int i = a; i < b; ++i) {
+                 if (!sb) {
+                   dp[i] = blend(rop, dp[i], 0);
+                   continue;
+                 }
+                 long long sx = col[i - x0];
+                 if (sx < 0 || sx >= sb->width) continue;
+                 dp[i] = blend(rop, dp[i], sb->row0[sy * sb->stride + sx]);
+               }
+             });
   }
   return TRUE;
 }
 
-int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int src_y,
-                  int src_width, int src_height, const void* bits, const BITMAPINFO* info,
-                  UINT usage, DWORD rop) {
+int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int src_y, int src_width,
+                  int src_height, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
   DcObj* d = lookup_dc(hdc);
   if (!d || !bits || !info || usage != DIB_RGB_COLORS || !known_rop(rop)) return 0;
   const BITMAPINFOHEADER& h = info->bmiHeader;
   if ((h.biBitCount != 24 && h.biBitCount != 32) || h.biCompression != BI_RGB || h.biWidth <= 0 ||
       h.biHeight == 0)
     return 0;
-  YM_RECORD(d, "StretchDIBits", {x, y, width, height, src_x, src_y, src_width, src_height,
-                                 static_cast<long>(rop)});
+  YM_RECORD(d, "StretchDIBits",
+            {x, y, width, height, src_x, src_y, src_width, src_height, static_cast<long>(rop)});
   long long DW = h.biWidth, DH = h.biHeight < 0 ? -(long long)h.biHeight : h.biHeight;
   bool bottom_up = h.biHeight > 0;
   int bpp = h.biBitCount / 8;
@@ -175,13 +205,30 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int s
   if (width == 0 || height == 0 || src_width == 0 || src_height == 0) return 0;
   Target t = target_of(d, R2_COPYPEN);
   bool fx = false, fy = false;
-  long long X = x, Y = y, W = width, H = height, SX = src_x, SY = src_y, SW = src_width, SH = src_height;
+  long long X = x, Y = y, W = width, H = height, SX = src_x, SY = src_y, SW = src_width,
+            SH = src_height;
   // A negative extent mirrors; the rectangle then runs from x back over |w| pixels,
   // x included (so x = w - 1, w = -w mirrors a whole bitmap in place).
-  if (W < 0) { X += W + 1; W = -W; fx = !fx; }
-  if (H < 0) { Y += H + 1; H = -H; fy = !fy; }
-  if (SW < 0) { SX += SW + 1; SW = -SW; fx = !fx; }
-  if (SH < 0) { SY += SH + 1; SH = -SH; fy = !fy; }
+  if (W < 0) {
+    X += W + 1;
+    W = -W;
+    fx = !fx;
+  }
+  if (H < 0) {
+    Y += H + 1;
+    H = -H;
+    fy = !fy;
+  }
+  if (SW < 0) {
+    SX += SW + 1;
+    SW = -SW;
+    fx = !fx;
+  }
+  if (SH < 0) {
+    SY += SH + 1;
+    SH = -SH;
+    fy = !fy;
+  }
   // Top row of the source rectangle in top-down picture terms.
   long long top = bottom_up ? DH - SY - SH : SY;
   int lines = static_cast<int>(SH);
@@ -202,16 +249,17 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int s
     if (pic_row < 0 || pic_row >= DH) continue;
     long long mem_row = bottom_up ? DH - 1 - pic_row : pic_row;
     const unsigned char* rp = base + mem_row * row_bytes;
-    clip_row(t, static_cast<int>(yy), static_cast<int>(x0), static_cast<int>(x1), [&](int a, int b) {
-      std::uint32_t* dp = t.row0 + yy * t.stride;
-      for (int i = a; i < b; ++i) {
-        long long sx = col[i - x0];
-        if (sx < 0 || sx >= DW) continue;
-        const unsigned char* p = rp + sx * bpp;
-        std::uint32_t s = (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
-        dp[i] = blend(rop, dp[i], s);
-      }
-    });
+    clip_row(t, static_cast<int>(yy), static_cast<int>(x0), static_cast<int>(x1),
+             [&](int a, int b) {
+               std::uint32_t* dp = t.row0 + yy * t.stride;
+               for (int i = a; i < b; ++i) {
+                 long long sx = col[i - x0];
+                 if (sx < 0 || sx >= DW) continue;
+                 const unsigned char* p = rp + sx * bpp;
+                 std::uint32_t s = (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+                 dp[i] = blend(rop, dp[i], s);
+               }
+             });
   }
   return lines;
 }
@@ -264,8 +312,9 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertex_count, void* mesh, 
   const auto* rects = static_cast<const GRADIENT_RECT*>(mesh);
   for (ULONG m = 0; m < mesh_count; ++m)
     if (rects[m].UpperLeft >= vertex_count || rects[m].LowerRight >= vertex_count) return FALSE;
-  YM_RECORD(d, "GradientFill", {static_cast<long>(vertex_count), static_cast<long>(mesh_count),
-                                static_cast<long>(mode)});
+  YM_RECORD(
+      d, "GradientFill",
+      {static_cast<long>(vertex_count), static_cast<long>(mesh_count), static_cast<long>(mode)});
   Target t = target_of(d, R2_COPYPEN);
   if (!t.valid()) return TRUE;
   bool horiz = mode == GRADIENT_FILL_RECT_H;
@@ -293,10 +342,11 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertex_count, void* mesh, 
     }
     for (long long yy = y0; yy < y1; ++yy) {
       std::uint32_t c = horiz ? 0 : color_at(yy - T);
-      clip_row(t, static_cast<int>(yy), static_cast<int>(x0), static_cast<int>(x1), [&](int p, int q) {
-        std::uint32_t* dp = t.row0 + yy * t.stride;
-        for (int i = p; i < q; ++i) dp[i] = horiz ? row[i - x0] : c;
-      });
+      clip_row(t, static_cast<int>(yy), static_cast<int>(x0), static_cast<int>(x1),
+               [&](int p, int q) {
+                 std::uint32_t* dp = t.row0 + yy * t.stride;
+                 for (int i = p; i < q; ++i) dp[i] = horiz ? row[i - x0] : c;
+               });
     }
   }
   return TRUE;

@@ -117,8 +117,8 @@ struct Target {
   std::ptrdiff_t stride = 0;
   int width = 0;
   int height = 0;
-  RECT box{};                              // clip box, inside the surface
-  const RegionData* region = nullptr;      // non-null: clip to its spans as well
+  RECT box{};                          // clip box, inside the surface
+  const RegionData* region = nullptr;  // non-null: clip to its spans as well
   int rop = R2_COPYPEN;
   bool valid() const { return row0 && box.left < box.right && box.top < box.bottom; }
 };
@@ -249,10 +249,10 @@ inline void record(DcObj* dc, const char* name, std::vector<long> ints = {},
     dc->records.push_back({name, std::move(ints), std::move(points), std::move(text)});
 }
 // Records a call on recording DCs only; the arguments are not evaluated otherwise.
-#define YM_RECORD(dc, ...)                                              \
-  do {                                                                  \
-    if ((dc)->dc_kind == ::ym_win::detail::DcKind::recording)           \
-      ::ym_win::detail::record((dc), __VA_ARGS__);                      \
+#define YM_RECORD(dc, ...)                                    \
+  do {                                                        \
+    if ((dc)->dc_kind == ::ym_win::detail::DcKind::recording) \
+      ::ym_win::detail::record((dc), __VA_ARGS__);            \
   } while (0)
 void stroke_figures(DcObj* dc, const std::vector<Figure>& figures);
 Paint brush_paint(DcObj* dc, const BrushObj* brush);

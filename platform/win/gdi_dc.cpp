@@ -207,7 +207,8 @@ int GetClipBox(HDC hdc, LPRECT rect) {
   RECT box{0, 0, b ? b->width : 0, b ? b->height : 0};
   int kind = SIMPLEREGION;
   if (dc->st.clip) {
-    RegionData inter = region_combine(*dc->st.clip, region_rect(box.left, box.top, box.right, box.bottom), RGN_AND);
+    RegionData inter = region_combine(
+        *dc->st.clip, region_rect(box.left, box.top, box.right, box.bottom), RGN_AND);
     box = inter.box();
     kind = inter.empty() ? NULLREGION : inter.is_rect() ? SIMPLEREGION : COMPLEXREGION;
   }
@@ -215,18 +216,18 @@ int GetClipBox(HDC hdc, LPRECT rect) {
   return kind;
 }
 
-#define YM_DC_COLOR_PAIR(Set, Get, field, bad)          \
-  COLORREF Set(HDC hdc, COLORREF color) {               \
-    DcObj* dc = lookup_dc(hdc);                         \
-    if (!dc) return bad;                                \
-    YM_RECORD(dc, #Set, {static_cast<long>(color)});       \
-    COLORREF old = dc->st.field;                        \
-    dc->st.field = color & 0xFFFFFFu;                   \
-    return old;                                         \
-  }                                                     \
-  COLORREF Get(HDC hdc) {                               \
-    DcObj* dc = lookup_dc(hdc);                         \
-    return dc ? dc->st.field : bad;                     \
+#define YM_DC_COLOR_PAIR(Set, Get, field, bad)       \
+  COLORREF Set(HDC hdc, COLORREF color) {            \
+    DcObj* dc = lookup_dc(hdc);                      \
+    if (!dc) return bad;                             \
+    YM_RECORD(dc, #Set, {static_cast<long>(color)}); \
+    COLORREF old = dc->st.field;                     \
+    dc->st.field = color & 0xFFFFFFu;                \
+    return old;                                      \
+  }                                                  \
+  COLORREF Get(HDC hdc) {                            \
+    DcObj* dc = lookup_dc(hdc);                      \
+    return dc ? dc->st.field : bad;                  \
   }
 YM_DC_COLOR_PAIR(SetTextColor, GetTextColor, text_color, CLR_INVALID)
 YM_DC_COLOR_PAIR(SetBkColor, GetBkColor, bk_color, CLR_INVALID)
@@ -303,7 +304,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
       int r = SelectClipRgn(hdc, static_cast<HRGN>(object));
       return reinterpret_cast<HGDIOBJ>(static_cast<std::intptr_t>(r));
     }
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -311,10 +313,15 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   DcObj* dc = lookup_dc(hdc);
   if (!dc) return nullptr;
   switch (type) {
-    case OBJ_PEN: return dc->st.pen;
-    case OBJ_BRUSH: return dc->st.brush;
-    case OBJ_FONT: return dc->st.font;
-    case OBJ_BITMAP: return dc->st.bitmap;
-    default: return nullptr;
+    case OBJ_PEN:
+      return dc->st.pen;
+    case OBJ_BRUSH:
+      return dc->st.brush;
+    case OBJ_FONT:
+      return dc->st.font;
+    case OBJ_BITMAP:
+      return dc->st.bitmap;
+    default:
+      return nullptr;
   }
 }

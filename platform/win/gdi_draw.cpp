@@ -22,7 +22,9 @@ LONG round_to_long(double v) {
   if (!(v < 2147483647.0)) return 2147483647;
   return static_cast<LONG>(std::lround(v));
 }
-DPoint dp(POINT p) { return {double(p.x), double(p.y)}; }
+DPoint dp(POINT p) {
+  return {double(p.x), double(p.y)};
+}
 }  // namespace
 
 Paint brush_paint(DcObj* dc, const BrushObj* brush) {
@@ -66,8 +68,12 @@ void stroke_figures(DcObj* dc, const std::vector<Figure>& figures) {
 
 namespace {
 
-bool pen_visible(DcObj* dc) { return dc->st.pen && dc->st.pen->style != PS_NULL; }
-bool brush_visible(DcObj* dc) { return dc->st.brush && dc->st.brush->style != YM_BS_NULL; }
+bool pen_visible(DcObj* dc) {
+  return dc->st.pen && dc->st.pen->style != PS_NULL;
+}
+bool brush_visible(DcObj* dc) {
+  return dc->st.brush && dc->st.brush->style != YM_BS_NULL;
+}
 
 void fill_figures(DcObj* dc, const std::vector<Figure>& figs, int fill_mode) {
   if (!brush_visible(dc)) return;
@@ -85,7 +91,9 @@ void path_line(DcObj* dc, POINT p) {
   if (dc->path.empty() || dc->path.back().closed) path_move(dc, dc->st.cp);
   dc->path.back().points.push_back(dp(p));
 }
-void path_add(DcObj* dc, Figure f) { dc->path.push_back(std::move(f)); }
+void path_add(DcObj* dc, Figure f) {
+  dc->path.push_back(std::move(f));
+}
 
 Figure figure_of(const POINT* pts, std::size_t n, bool closed) {
   Figure f;
@@ -275,7 +283,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygon_co
     total += counts[i];
   }
   YM_RECORD(dc, polygon_count == 1 ? "Polygon" : "PolyPolygon", {polygon_count},
-         points_of(points, total));
+            points_of(points, total));
   if (dc->path_open) {
     for (Figure& f : figs) path_add(dc, std::move(f));
     return TRUE;
@@ -285,7 +293,9 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygon_co
   return TRUE;
 }
 
-BOOL Polygon(HDC hdc, const POINT* points, int count) { return PolyPolygon(hdc, points, &count, 1); }
+BOOL Polygon(HDC hdc, const POINT* points, int count) {
+  return PolyPolygon(hdc, points, &count, 1);
+}
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
   DcObj* dc = lookup_dc(hdc);
@@ -384,9 +394,11 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   Target t = target_of(dc, R2_COPYPEN);
   Paint p = brush_paint(dc, b);
   raster_rect(t, RECT{r.left, r.top, r.right, r.top + 1}, p);
-  if ((long long)r.bottom - r.top > 1) raster_rect(t, RECT{r.left, r.bottom - 1, r.right, r.bottom}, p);
+  if ((long long)r.bottom - r.top > 1)
+    raster_rect(t, RECT{r.left, r.bottom - 1, r.right, r.bottom}, p);
   raster_rect(t, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, p);
-  if ((long long)r.right - r.left > 1) raster_rect(t, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, p);
+  if ((long long)r.right - r.left > 1)
+    raster_rect(t, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, p);
   return TRUE;
 }
 
@@ -467,6 +479,12 @@ BOOL finish_path(HDC hdc, const char* name, bool fill, bool stroke) {
 }
 }  // namespace
 
-BOOL StrokeAndFillPath(HDC hdc) { return finish_path(hdc, "StrokeAndFillPath", true, true); }
-BOOL FillPath(HDC hdc) { return finish_path(hdc, "FillPath", true, false); }
-BOOL StrokePath(HDC hdc) { return finish_path(hdc, "StrokePath", false, true); }
+BOOL StrokeAndFillPath(HDC hdc) {
+  return finish_path(hdc, "StrokeAndFillPath", true, true);
+}
+BOOL FillPath(HDC hdc) {
+  return finish_path(hdc, "FillPath", true, false);
+}
+BOOL StrokePath(HDC hdc) {
+  return finish_path(hdc, "StrokePath", false, true);
+}

@@ -53,12 +53,14 @@ struct Table {
   FontObj fonts[2];
   BitmapObj bitmap;
   Table() {
-    const COLORREF brush_colors[5] = {RGB(255, 255, 255), RGB(192, 192, 192),
-                                      RGB(128, 128, 128), RGB(64, 64, 64), RGB(0, 0, 0)};
+    const COLORREF brush_colors[5] = {RGB(255, 255, 255), RGB(192, 192, 192), RGB(128, 128, 128),
+                                      RGB(64, 64, 64), RGB(0, 0, 0)};
     for (int i = 0; i < 6; ++i) {
       brushes[i].stock = true;
-      if (i < 5) brushes[i].color = brush_colors[i];
-      else brushes[i].style = YM_BS_NULL;
+      if (i < 5)
+        brushes[i].color = brush_colors[i];
+      else
+        brushes[i].style = YM_BS_NULL;
     }
     pens[0].color = RGB(255, 255, 255);
     pens[1].color = 0;
@@ -124,7 +126,9 @@ GdiObject* lookup(const void* h) {
   return o;
 }
 
-DcObj* lookup_dc(HDC hdc) { return lookup_as<DcObj>(hdc, Kind::dc); }
+DcObj* lookup_dc(HDC hdc) {
+  return lookup_as<DcObj>(hdc, Kind::dc);
+}
 
 bool destroy_object(GdiObject* obj) {
   Table& t = table();
@@ -137,12 +141,22 @@ bool destroy_object(GdiObject* obj) {
   return true;
 }
 
-int live_count(Kind k) { return table().counts[static_cast<int>(k)]; }
+int live_count(Kind k) {
+  return table().counts[static_cast<int>(k)];
+}
 
-PenObj* stock_pen(int which) { return &table().pens[which - WHITE_PEN]; }
-BrushObj* stock_brush(int which) { return &table().brushes[which]; }
-FontObj* stock_font(int which) { return &table().fonts[which == SYSTEM_FONT ? 0 : 1]; }
-BitmapObj* stock_bitmap() { return &table().bitmap; }
+PenObj* stock_pen(int which) {
+  return &table().pens[which - WHITE_PEN];
+}
+BrushObj* stock_brush(int which) {
+  return &table().brushes[which];
+}
+FontObj* stock_font(int which) {
+  return &table().fonts[which == SYSTEM_FONT ? 0 : 1];
+}
+BitmapObj* stock_bitmap() {
+  return &table().bitmap;
+}
 
 void hold(GdiObject* o) {
   if (o) o->selected++;
@@ -189,10 +203,9 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   return reinterpret_cast<HFONT>(register_object(std::move(f)));
 }
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
-                  DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face_name) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
+                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face_name) {
   LOGFONTA lf{};
   lf.lfHeight = height;
   lf.lfWidth = width;
@@ -288,13 +301,17 @@ HGDIOBJ GetStockObject(int which) {
     case GRAY_BRUSH:
     case DKGRAY_BRUSH:
     case BLACK_BRUSH:
-    case NULL_BRUSH: return stock_brush(which);
+    case NULL_BRUSH:
+      return stock_brush(which);
     case WHITE_PEN:
     case BLACK_PEN:
-    case NULL_PEN: return stock_pen(which);
+    case NULL_PEN:
+      return stock_pen(which);
     case SYSTEM_FONT:
-    case DEFAULT_GUI_FONT: return stock_font(which);
-    default: return nullptr;
+    case DEFAULT_GUI_FONT:
+      return stock_font(which);
+    default:
+      return nullptr;
   }
 }
 
@@ -335,20 +352,23 @@ int GetObjectA(HGDIOBJ object, int size, LPVOID out) {
     }
     case Kind::brush: {
       auto* b = static_cast<BrushObj*>(o);
-      LOGBRUSH lb{static_cast<UINT>(b->style == YM_BS_SOLID    ? BS_SOLID
+      LOGBRUSH lb{static_cast<UINT>(b->style == YM_BS_SOLID  ? BS_SOLID
                                     : b->style == YM_BS_NULL ? BS_NULL
                                                              : BS_HATCHED),
                   b->color, static_cast<std::uintptr_t>(b->hatch)};
       return give(&lb, sizeof lb);
     }
-    case Kind::font: return give(&static_cast<FontObj*>(o)->lf, sizeof(LOGFONTA));
+    case Kind::font:
+      return give(&static_cast<FontObj*>(o)->lf, sizeof(LOGFONTA));
     case Kind::bitmap: {
       auto* b = static_cast<BitmapObj*>(o);
-      BITMAP bm{0, b->width, b->height,
-                b->bits_pixel == 1 ? ((b->width + 15) / 16) * 2 : b->width * 4, 1,
-                static_cast<WORD>(b->bits_pixel), b->dib_bits};
+      BITMAP bm{0,          b->width,
+                b->height,  b->bits_pixel == 1 ? ((b->width + 15) / 16) * 2 : b->width * 4,
+                1,          static_cast<WORD>(b->bits_pixel),
+                b->dib_bits};
       return give(&bm, sizeof bm);
     }
-    default: return 0;
+    default:
+      return 0;
   }
 }

@@ -24,22 +24,38 @@ namespace {
 template <int R>
 inline std::uint32_t rop2(std::uint32_t d, std::uint32_t s) {
   std::uint32_t r;
-  if constexpr (R == R2_BLACK) r = 0;
-  else if constexpr (R == R2_NOTMERGEPEN) r = ~(s | d);
-  else if constexpr (R == R2_MASKNOTPEN) r = ~s & d;
-  else if constexpr (R == R2_NOTCOPYPEN) r = ~s;
-  else if constexpr (R == R2_MASKPENNOT) r = s & ~d;
-  else if constexpr (R == R2_NOT) r = ~d;
-  else if constexpr (R == R2_XORPEN) r = s ^ d;
-  else if constexpr (R == R2_NOTMASKPEN) r = ~(s & d);
-  else if constexpr (R == R2_MASKPEN) r = s & d;
-  else if constexpr (R == R2_NOTXORPEN) r = ~(s ^ d);
-  else if constexpr (R == R2_NOP) r = d;
-  else if constexpr (R == R2_MERGENOTPEN) r = ~s | d;
-  else if constexpr (R == R2_COPYPEN) r = s;
-  else if constexpr (R == R2_MERGEPENNOT) r = s | ~d;
-  else if constexpr (R == R2_MERGEPEN) r = s | d;
-  else r = 0xFFFFFFu;
+  if constexpr (R == R2_BLACK)
+    r = 0;
+  else if constexpr (R == R2_NOTMERGEPEN)
+    r = ~(s | d);
+  else if constexpr (R == R2_MASKNOTPEN)
+    r = ~s & d;
+  else if constexpr (R == R2_NOTCOPYPEN)
+    r = ~s;
+  else if constexpr (R == R2_MASKPENNOT)
+    r = s & ~d;
+  else if constexpr (R == R2_NOT)
+    r = ~d;
+  else if constexpr (R == R2_XORPEN)
+    r = s ^ d;
+  else if constexpr (R == R2_NOTMASKPEN)
+    r = ~(s & d);
+  else if constexpr (R == R2_MASKPEN)
+    r = s & d;
+  else if constexpr (R == R2_NOTXORPEN)
+    r = ~(s ^ d);
+  else if constexpr (R == R2_NOP)
+    r = d;
+  else if constexpr (R == R2_MERGENOTPEN)
+    r = ~s | d;
+  else if constexpr (R == R2_COPYPEN)
+    r = s;
+  else if constexpr (R == R2_MERGEPENNOT)
+    r = s | ~d;
+  else if constexpr (R == R2_MERGEPEN)
+    r = s | d;
+  else
+    r = 0xFFFFFFu;
   return r & 0xFFFFFFu;
 }
 
@@ -49,22 +65,53 @@ using RopC = std::integral_constant<int, R>;
 template <class F>
 void with_rop(int rop, F&& f) {
   switch (rop) {
-    case 1: f(RopC<1>{}); break;
-    case 2: f(RopC<2>{}); break;
-    case 3: f(RopC<3>{}); break;
-    case 4: f(RopC<4>{}); break;
-    case 5: f(RopC<5>{}); break;
-    case 6: f(RopC<6>{}); break;
-    case 7: f(RopC<7>{}); break;
-    case 8: f(RopC<8>{}); break;
-    case 9: f(RopC<9>{}); break;
-    case 10: f(RopC<10>{}); break;
-    case 11: break;  // R2_NOP writes nothing
-    case 12: f(RopC<12>{}); break;
-    case 14: f(RopC<14>{}); break;
-    case 15: f(RopC<15>{}); break;
-    case 16: f(RopC<16>{}); break;
-    default: f(RopC<13>{}); break;
+    case 1:
+      f(RopC<1>{});
+      break;
+    case 2:
+      f(RopC<2>{});
+      break;
+    case 3:
+      f(RopC<3>{});
+      break;
+    case 4:
+      f(RopC<4>{});
+      break;
+    case 5:
+      f(RopC<5>{});
+      break;
+    case 6:
+      f(RopC<6>{});
+      break;
+    case 7:
+      f(RopC<7>{});
+      break;
+    case 8:
+      f(RopC<8>{});
+      break;
+    case 9:
+      f(RopC<9>{});
+      break;
+    case 10:
+      f(RopC<10>{});
+      break;
+    case 11:
+      break;  // R2_NOP writes nothing
+    case 12:
+      f(RopC<12>{});
+      break;
+    case 14:
+      f(RopC<14>{});
+      break;
+    case 15:
+      f(RopC<15>{});
+      break;
+    case 16:
+      f(RopC<16>{});
+      break;
+    default:
+      f(RopC<13>{});
+      break;
   }
 }
 
@@ -80,11 +127,16 @@ const Pattern* pattern_of(int style) {
   static const Pattern dashdot{4, {9, 6, 3, 6}, 24};
   static const Pattern dashdotdot{6, {9, 3, 3, 3, 3, 3}, 24};
   switch (style) {
-    case PS_DASH: return &dash;
-    case PS_DOT: return &dot;
-    case PS_DASHDOT: return &dashdot;
-    case PS_DASHDOTDOT: return &dashdotdot;
-    default: return nullptr;
+    case PS_DASH:
+      return &dash;
+    case PS_DOT:
+      return &dot;
+    case PS_DASHDOT:
+      return &dashdot;
+    case PS_DASHDOTDOT:
+      return &dashdotdot;
+    default:
+      return nullptr;
   }
 }
 bool pattern_on(const Pattern& p, long long pos) {
@@ -102,7 +154,9 @@ i128 floor_div(i128 a, i128 b) {  // b > 0
   if ((a % b) != 0 && a < 0) --q;
   return q;
 }
-i128 ceil_div(i128 a, i128 b) { return -floor_div(-a, b); }
+i128 ceil_div(i128 a, i128 b) {
+  return -floor_div(-a, b);
+}
 
 // Bresenham in major/minor form. Pixel i (0 <= i < n) sits at major a_M + sM*i and minor
 // a_m + sm*k(i), k(i) = floor((2*i*dm + dM) / (2*dM)).
@@ -167,8 +221,10 @@ void run_slow(const Target& t, const LineSetup& s, std::uint32_t c, LineStyle* s
   for (long long i = s.lo; i < s.hi; ++i) {
     if (!t.region || t.region->contains(x, y)) {
       std::uint32_t* p = t.row0 + y * t.stride + x;
-      if (!pat || pattern_on(*pat, style->phase + i)) *p = rop2<R>(*p, c);
-      else if (style->opaque) *p = rop2<R>(*p, style->bk);
+      if (!pat || pattern_on(*pat, style->phase + i))
+        *p = rop2<R>(*p, c);
+      else if (style->opaque)
+        *p = rop2<R>(*p, style->bk);
     }
     x += s.sx_major;
     y += s.sy_major;
@@ -199,16 +255,15 @@ inline void line_one(const Target& t, POINT a, POINT b, std::uint32_t color, Lin
   long long dM = xmajor ? adx : ady, dm = xmajor ? ady : adx;
   s.inc = 2 * dm;
   s.dec = 2 * dM;
-  bool inside = a.x >= t.box.left && a.x < t.box.right && a.y >= t.box.top &&
-                a.y < t.box.bottom && b.x >= t.box.left && b.x < t.box.right &&
-                b.y >= t.box.top && b.y < t.box.bottom;
+  bool inside = a.x >= t.box.left && a.x < t.box.right && a.y >= t.box.top && a.y < t.box.bottom &&
+                b.x >= t.box.left && b.x < t.box.right && b.y >= t.box.top && b.y < t.box.bottom;
   if (!inside) {
     if (xmajor)
-      clip_range(a.x, sx, dM, a.y, sy, dm, t.box.left, t.box.right, t.box.top, t.box.bottom,
-                 s.lo, s.hi);
+      clip_range(a.x, sx, dM, a.y, sy, dm, t.box.left, t.box.right, t.box.top, t.box.bottom, s.lo,
+                 s.hi);
     else
-      clip_range(a.y, sy, dM, a.x, sx, dm, t.box.top, t.box.bottom, t.box.left, t.box.right,
-                 s.lo, s.hi);
+      clip_range(a.y, sy, dM, a.x, sx, dm, t.box.top, t.box.bottom, t.box.left, t.box.right, s.lo,
+                 s.hi);
   }
   if (s.lo < s.hi) {
     long long minor = 0;
@@ -248,7 +303,8 @@ inline void line_one(const Target& t, POINT a, POINT b, std::uint32_t color, Lin
 
 void raster_line(const Target& t, POINT a, POINT b, std::uint32_t color, LineStyle* style) {
   if (!t.valid()) {
-    if (style) style->phase += std::max(std::llabs((long long)b.x - a.x), std::llabs((long long)b.y - a.y));
+    if (style)
+      style->phase += std::max(std::llabs((long long)b.x - a.x), std::llabs((long long)b.y - a.y));
     return;
   }
   const Pattern* pat = style ? pattern_of(style->style) : nullptr;
@@ -270,13 +326,20 @@ void raster_polyline(const Target& t, const POINT* pts, int count, std::uint32_t
 bool hatch_on(int hatch, int x, int y) {
   int mx = x & 7, my = y & 7;
   switch (hatch) {
-    case HS_HORIZONTAL: return my == 0;
-    case HS_VERTICAL: return mx == 0;
-    case HS_FDIAGONAL: return mx == my;
-    case HS_BDIAGONAL: return mx == 7 - my;
-    case HS_CROSS: return mx == 0 || my == 0;
-    case HS_DIAGCROSS: return mx == my || mx == 7 - my;
-    default: return true;
+    case HS_HORIZONTAL:
+      return my == 0;
+    case HS_VERTICAL:
+      return mx == 0;
+    case HS_FDIAGONAL:
+      return mx == my;
+    case HS_BDIAGONAL:
+      return mx == 7 - my;
+    case HS_CROSS:
+      return mx == 0 || my == 0;
+    case HS_DIAGCROSS:
+      return mx == my || mx == 7 - my;
+    default:
+      return true;
   }
 }
 
@@ -294,8 +357,10 @@ void span_raw(const Target& t, int y, int x0, int x1, const Paint& paint) {
     return;
   }
   for (int x = x0; x < x1; ++x) {
-    if (hatch_on(paint.hatch, x, y)) p[x] = rop2<R>(p[x], paint.color);
-    else if (paint.opaque) p[x] = rop2<R>(p[x], paint.bk);
+    if (hatch_on(paint.hatch, x, y))
+      p[x] = rop2<R>(p[x], paint.color);
+    else if (paint.opaque)
+      p[x] = rop2<R>(p[x], paint.bk);
   }
 }
 
@@ -435,9 +500,10 @@ void raster_fill(const Target& t, const std::vector<Figure>& figures, int fill_m
                  const Paint& paint) {
   if (!t.valid()) return;
   with_rop(t.rop, [&](auto r) {
-    scan_fill(figures, fill_mode, t.box.top, t.box.bottom, [&](long long y, long long a, long long b) {
-      span_clipped<decltype(r)::value>(t, static_cast<int>(y), a, b, paint);
-    });
+    scan_fill(figures, fill_mode, t.box.top, t.box.bottom,
+              [&](long long y, long long a, long long b) {
+                span_clipped<decltype(r)::value>(t, static_cast<int>(y), a, b, paint);
+              });
   });
 }
 
@@ -451,8 +517,10 @@ RegionData region_from_figures(const std::vector<Figure>& figures, int fill_mode
     std::sort(row.begin(), row.end(), [](Span a, Span b) { return a.x0 < b.x0; });
     std::vector<Span> merged;
     for (Span s : row) {
-      if (!merged.empty() && s.x0 <= merged.back().x1) merged.back().x1 = std::max(merged.back().x1, s.x1);
-      else merged.push_back(s);
+      if (!merged.empty() && s.x0 <= merged.back().x1)
+        merged.back().x1 = std::max(merged.back().x1, s.x1);
+      else
+        merged.push_back(s);
     }
     int yy = static_cast<int>(cur_y);
     if (!out.bands.empty() && out.bands.back().y1 == yy && out.bands.back().spans == merged)
@@ -462,14 +530,15 @@ RegionData region_from_figures(const std::vector<Figure>& figures, int fill_mode
     row.clear();
   };
   bool any = false;
-  scan_fill(figures, fill_mode, -kRegionLimit, kRegionLimit, [&](long long y, long long a, long long b) {
-    if (any && y != cur_y) flush(y);
-    cur_y = y;
-    any = true;
-    a = std::clamp<long long>(a, -kRegionLimit, kRegionLimit);
-    b = std::clamp<long long>(b, -kRegionLimit, kRegionLimit);
-    if (a < b) row.push_back({static_cast<int>(a), static_cast<int>(b)});
-  });
+  scan_fill(figures, fill_mode, -kRegionLimit, kRegionLimit,
+            [&](long long y, long long a, long long b) {
+              if (any && y != cur_y) flush(y);
+              cur_y = y;
+              any = true;
+              a = std::clamp<long long>(a, -kRegionLimit, kRegionLimit);
+              b = std::clamp<long long>(b, -kRegionLimit, kRegionLimit);
+              if (a < b) row.push_back({static_cast<int>(a), static_cast<int>(b)});
+            });
   if (any) flush(cur_y);
   return out;
 }
@@ -559,9 +628,9 @@ void raster_wide(const Target& t, const std::vector<Figure>& figures, int width,
     for (long long y = y0; y < y1; ++y) {
       double Y = static_cast<double>(y) + o;
       while (next < segs.size() && segs[next].ymin <= Y) active.push_back(&segs[next++]);
-      active.erase(std::remove_if(active.begin(), active.end(),
-                                  [Y](const Seg* s) { return s->ymax < Y; }),
-                   active.end());
+      active.erase(
+          std::remove_if(active.begin(), active.end(), [Y](const Seg* s) { return s->ymax < Y; }),
+          active.end());
       iv.clear();
       for (const Seg* s : active) {
         double l, h;

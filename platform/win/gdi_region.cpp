@@ -27,7 +27,8 @@ const std::vector<Span>* RegionData::row(int y) const {
 bool RegionData::contains(int x, int y) const {
   const std::vector<Span>* r = row(y);
   if (!r) return false;
-  auto it = std::upper_bound(r->begin(), r->end(), x, [](int v, const Span& s) { return v < s.x1; });
+  auto it =
+      std::upper_bound(r->begin(), r->end(), x, [](int v, const Span& s) { return v < s.x1; });
   return it != r->end() && x >= it->x0;
 }
 
@@ -63,15 +64,27 @@ std::vector<Span> combine_spans(const std::vector<Span>* a, const std::vector<Sp
   for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
     bool ia = in(A, xs[i]), ib = in(B, xs[i]), v;
     switch (mode) {
-      case RGN_AND: v = ia && ib; break;
-      case RGN_OR: v = ia || ib; break;
-      case RGN_XOR: v = ia != ib; break;
-      case RGN_DIFF: v = ia && !ib; break;
-      default: v = ia; break;
+      case RGN_AND:
+        v = ia && ib;
+        break;
+      case RGN_OR:
+        v = ia || ib;
+        break;
+      case RGN_XOR:
+        v = ia != ib;
+        break;
+      case RGN_DIFF:
+        v = ia && !ib;
+        break;
+      default:
+        v = ia;
+        break;
     }
     if (!v) continue;
-    if (!out.empty() && out.back().x1 == xs[i]) out.back().x1 = xs[i + 1];
-    else out.push_back({xs[i], xs[i + 1]});
+    if (!out.empty() && out.back().x1 == xs[i])
+      out.back().x1 = xs[i + 1];
+    else
+      out.push_back({xs[i], xs[i + 1]});
   }
   return out;
 }
@@ -115,7 +128,8 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
   return new_region(region_rect(left, top, right, bottom));
 }
 
-HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygon_count, int fill_mode) {
+HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygon_count,
+                          int fill_mode) {
   if (!points || !counts || polygon_count <= 0) return nullptr;
   if (fill_mode != ALTERNATE && fill_mode != WINDING) return nullptr;
   std::vector<Figure> figs;

@@ -12,7 +12,9 @@
 using namespace ym_win::detail;
 
 namespace {
-const LOGFONTA& font_of(DcObj* dc) { return dc->st.font->lf; }
+const LOGFONTA& font_of(DcObj* dc) {
+  return dc->st.font->lf;
+}
 }  // namespace
 
 BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
@@ -27,14 +29,24 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
   double rx = update_cp ? dc->st.cp.x : x, ry = update_cp ? dc->st.cp.y : y;
   double dx = 0, dy = 0;
   switch (align & TA_CENTER) {
-    case TA_CENTER: dx = -lay.advance / 2; break;
-    case TA_RIGHT: dx = -lay.advance; break;
-    default: break;
+    case TA_CENTER:
+      dx = -lay.advance / 2;
+      break;
+    case TA_RIGHT:
+      dx = -lay.advance;
+      break;
+    default:
+      break;
   }
   switch (align & TA_BASELINE) {
-    case TA_BASELINE: break;
-    case TA_BOTTOM: dy = -lay.descent; break;
-    default: dy = lay.ascent; break;
+    case TA_BASELINE:
+      break;
+    case TA_BOTTOM:
+      dy = -lay.descent;
+      break;
+    default:
+      dy = lay.ascent;
+      break;
   }
   double ang = lf.lfEscapement / 10.0 * std::numbers::pi / 180.0;
   double c = std::cos(ang), s = std::sin(ang);
@@ -69,9 +81,15 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
   if (update_cp) {
     double adv = 0;
     switch (align & TA_CENTER) {
-      case TA_RIGHT: adv = -lay.advance; break;
-      case TA_CENTER: adv = 0; break;
-      default: adv = lay.advance; break;
+      case TA_RIGHT:
+        adv = -lay.advance;
+        break;
+      case TA_CENTER:
+        adv = 0;
+        break;
+      default:
+        adv = lay.advance;
+        break;
     }
     dc->st.cp.x = static_cast<LONG>(std::lround(rx + adv * c));
     dc->st.cp.y = static_cast<LONG>(std::lround(ry - adv * s));

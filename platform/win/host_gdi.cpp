@@ -19,9 +19,9 @@ GdiCounts gdi_counts() {
 }
 
 std::string to_string(const GdiCounts& c) {
-  return "pens " + std::to_string(c.pens) + ", brushes " + std::to_string(c.brushes) +
-         ", fonts " + std::to_string(c.fonts) + ", regions " + std::to_string(c.regions) +
-         ", bitmaps " + std::to_string(c.bitmaps) + ", dcs " + std::to_string(c.dcs);
+  return "pens " + std::to_string(c.pens) + ", brushes " + std::to_string(c.brushes) + ", fonts " +
+         std::to_string(c.fonts) + ", regions " + std::to_string(c.regions) + ", bitmaps " +
+         std::to_string(c.bitmaps) + ", dcs " + std::to_string(c.dcs);
 }
 
 DcSelection selected_objects(HDC hdc) {
@@ -35,7 +35,9 @@ DcSelection selected_objects(HDC hdc) {
   return s;
 }
 
-HBITMAP default_dc_bitmap() { return reinterpret_cast<HBITMAP>(stock_bitmap()); }
+HBITMAP default_dc_bitmap() {
+  return reinterpret_cast<HBITMAP>(stock_bitmap());
+}
 
 namespace {
 BitmapPixels copy_pixels(BitmapObj* b) {
@@ -66,7 +68,9 @@ const std::uint32_t* bitmap_row(HBITMAP bitmap, int y) {
   return b->row0 + y * b->stride;
 }
 
-HDC create_recording_dc(int width, int height) { return create_recording(width, height); }
+HDC create_recording_dc(int width, int height) {
+  return create_recording(width, height);
+}
 
 std::vector<GdiRecord> recorded_calls(HDC hdc) {
   std::vector<GdiRecord> out;

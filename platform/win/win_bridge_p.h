@@ -32,9 +32,9 @@ struct ContourPoint {
 };
 struct TextLayout {
   std::vector<std::vector<ContourPoint>> contours;  // closed, curves flattened to < 0.25 px
-  double advance = 0;  // pen advance along the baseline, pixels
-  int ascent = 0;      // pixels above the baseline
-  int descent = 0;     // pixels below the baseline
+  double advance = 0;                               // pen advance along the baseline, pixels
+  int ascent = 0;                                   // pixels above the baseline
+  int descent = 0;                                  // pixels below the baseline
 };
 // Lays out `count` bytes of GBK text (a byte >= 0x80 starts a two-byte character) in the
 // font described by `font`, resolved through the font tables with the documented fallback.

@@ -188,8 +188,8 @@ typedef BOOL(WINAPI* GRADIENTFILLPROC)(HDC, TRIVERTEX*, ULONG, void*, ULONG, ULO
 // ---- Fonts and glyph outlines ------------------------------------------------------
 #define LF_FACESIZE 32
 struct LOGFONTA {
-  LONG lfHeight;  // < 0: character height in pixels; > 0: cell height; 0: default
-  LONG lfWidth;   // average character width; 0: natural
+  LONG lfHeight;       // < 0: character height in pixels; > 0: cell height; 0: default
+  LONG lfWidth;        // average character width; 0: natural
   LONG lfEscapement;   // tenths of a degree, counter-clockwise
   LONG lfOrientation;  // tenths of a degree
   LONG lfWeight;

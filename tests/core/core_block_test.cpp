@@ -47,7 +47,9 @@ class Array_Insert : public YM_Insert {
   YM_ID object_id() const override { return kIdMinsert; }
 };
 
-std::string text(const YM_String& s) { return s.ascii() ? s.ascii() : ""; }
+std::string text(const YM_String& s) {
+  return s.ascii() ? s.ascii() : "";
+}
 
 void expect_pt(const Gx_Pt& p, double x, double y, double z = 0.0) {
   EXPECT_DOUBLE_EQ(p.x, x);
@@ -247,7 +249,8 @@ TEST(Block, GetInsertList) {
   auto* line = new Box_Entity(Gx_Pt(0, 1), Gx_Pt(1, 0));
   auto* i3 = new YM_Insert(Gx_Pt(3, 3), 0, 1, 1, 1);
   i3->block(blk);
-  for (YM_Object* o : std::initializer_list<YM_Object*>{i1, i2, arr, line, i3}) dwg.open_obj_list().add_tail(o);
+  for (YM_Object* o : std::initializer_list<YM_Object*>{i1, i2, arr, line, i3})
+    dwg.open_obj_list().add_tail(o);
 
   EXPECT_TRUE(blk->get_insert_list(&dwg, out));
   ASSERT_EQ(out.count, 2);

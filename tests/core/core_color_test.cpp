@@ -135,7 +135,7 @@ TEST(Palette, SystemOrderEntries) {
   struct Case {
     int i;
     std::uint32_t rgb;
-  } cases[] = {{0, 0x000000},   {1, 0x800000},   {9, 0xA6CAF0},   {10, 0x000000}, {11, 0x000033},
+  } cases[] = {{0, 0x000000},   {1, 0x800000},   {9, 0xA6CAF0},   {10, 0x000000},  {11, 0x000033},
                {15, 0x0000FF},  {16, 0x003300},  {46, 0x330000},  {225, 0xFFFFFF}, {226, 0x000000},
                {227, 0x0D0D0D}, {228, 0x1A1A1A}, {229, 0x282828}, {244, 0xF1F1F1}, {245, 0xFFFFFF},
                {246, 0xFFFBF0}, {249, 0xFF0000}, {255, 0xFFFFFF}};
@@ -154,9 +154,9 @@ TEST(Palette, ColourIndexEntries) {
   struct Case {
     int i;
     std::uint32_t rgb;
-  } cases[] = {{0, 0x000000},   {1, 0xFF0000},   {8, 0x808080},   {9, 0xDCDCDC},  {10, 0xFF0000},
-               {11, 0xFF7F7F},  {19, 0x723939},  {33, 0xDDA56E},  {130, 0x00FFFF}, {249, 0x723947},
-               {250, 0x545454}, {255, 0xFFFFFF}};
+  } cases[] = {{0, 0x000000},   {1, 0xFF0000},   {8, 0x808080},   {9, 0xDCDCDC},
+               {10, 0xFF0000},  {11, 0xFF7F7F},  {19, 0x723939},  {33, 0xDDA56E},
+               {130, 0x00FFFF}, {249, 0x723947}, {250, 0x545454}, {255, 0xFFFFFF}};
   for (const Case& c : cases) EXPECT_TRUE(m.map(c.i) == opaque(c.rgb)) << "entry " << c.i;
   EXPECT_EQ(YM_Color_Map(0).map(1).value(), 0xFF0000FFu);
 }
@@ -296,14 +296,16 @@ TEST(Matching, MapToIndexModes) {
       {YM_RGBA32(0, 0, 0, 255), static_cast<M>(5), -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(YM_Color::map_to_index(c.c, c.mode, sys), c.expect) << c.c.value() << " mode " << c.mode;
+    EXPECT_EQ(YM_Color::map_to_index(c.c, c.mode, sys), c.expect)
+        << c.c.value() << " mode " << c.mode;
 
   YM_Color_Map idx(37);
   EXPECT_EQ(YM_Color::map_to_index(YM_RGBA32(255, 255, 255, 255), YM_Color::kMapCube, idx), 215);
   YM_Color_Map empty;
   empty.clear();
   EXPECT_EQ(YM_Color::map_to_index(YM_RGBA32(255, 255, 255, 255), YM_Color::kMapCube, empty), 215);
-  EXPECT_EQ(YM_Color::map_to_index(YM_RGBA32(255, 255, 255, 255), YM_Color::kMapNearest, empty), -1);
+  EXPECT_EQ(YM_Color::map_to_index(YM_RGBA32(255, 255, 255, 255), YM_Color::kMapNearest, empty),
+            -1);
 }
 
 // ---- kIndexColors --------------------------------------------------------------------
@@ -343,18 +345,17 @@ COLORREF oracle_index_colour(int index) {
 }
 
 TEST(IndexColors, AllEntriesMatchTheExactOracle) {
-  for (int i = 0; i < 256; ++i)
-    EXPECT_EQ(kIndexColors[i], oracle_index_colour(i)) << "entry " << i;
+  for (int i = 0; i < 256; ++i) EXPECT_EQ(kIndexColors[i], oracle_index_colour(i)) << "entry " << i;
 }
 
 TEST(IndexColors, ListedCheckValues) {
   struct Case {
     int i;
     COLORREF c;
-  } cases[] = {{0, 0x000000},  {7, 0x000000},  {8, 0x989898},   {9, 0xC0C0C0},   {10, 0x0000FF},
-               {11, 0x8080FF}, {12, 0x0000A6}, {16, 0x00004C},  {21, 0x809FFF},  {33, 0x537CA6},
-               {50, 0x00FFFF}, {130, 0xFFFF00}, {170, 0xFF0000}, {249, 0x181326}, {253, 0xBBBBBB},
-               {255, 0xBBBBBB}};
+  } cases[] = {{0, 0x000000},   {7, 0x000000},   {8, 0x989898},   {9, 0xC0C0C0},
+               {10, 0x0000FF},  {11, 0x8080FF},  {12, 0x0000A6},  {16, 0x00004C},
+               {21, 0x809FFF},  {33, 0x537CA6},  {50, 0x00FFFF},  {130, 0xFFFF00},
+               {170, 0xFF0000}, {249, 0x181326}, {253, 0xBBBBBB}, {255, 0xBBBBBB}};
   for (const Case& c : cases) EXPECT_EQ(kIndexColors[c.i], c.c) << "entry " << c.i;
 }
 

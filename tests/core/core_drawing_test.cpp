@@ -36,7 +36,9 @@ std::map<const void*, std::string> g_live;
 std::vector<std::string> g_deleted;
 int g_double_deletes = 0;
 
-void track(const void* p, const std::string& tag) { g_live[p] = tag; }
+void track(const void* p, const std::string& tag) {
+  g_live[p] = tag;
+}
 void untrack(const void* p) {
   auto it = g_live.find(p);
   if (it == g_live.end()) {
@@ -82,7 +84,8 @@ class Tracked_Layer : public YM_Layer {
 
 class Tracked_Block : public YM_Block {
  public:
-  Tracked_Block(std::string tag, const char* name) : YM_Block(Gx_Pt(), YM_String(name), YM_String("d")) {
+  Tracked_Block(std::string tag, const char* name)
+      : YM_Block(Gx_Pt(), YM_String(name), YM_String("d")) {
     track(this, tag);
   }
   ~Tracked_Block() override { untrack(this); }
@@ -105,7 +108,9 @@ class Drawing_Test : public ::testing::Test {
   }
 };
 
-std::string text(const YM_String& s) { return s.ascii() ? s.ascii() : ""; }
+std::string text(const YM_String& s) {
+  return s.ascii() ? s.ascii() : "";
+}
 
 // Where obj sits: 'E' entity list, 'B' member of block, 'G' member of group, '-' nowhere.
 char where(YM_Drawing& d, YM_Block* block, YM_Group* group, YM_Object* obj) {
@@ -119,12 +124,12 @@ char where(YM_Drawing& d, YM_Block* block, YM_Group* group, YM_Object* obj) {
 
 struct Placement_Case {
   const char* name;
-  bool group;             // an open group is set
-  long pending;           // its pending member count
-  bool block;             // a block is being defined
-  const char* expect;     // where each of three new entities lands
-  int temp_list;          // elements appended to g_temp_list
-  bool open_after;        // the group is still the open group afterwards
+  bool group;          // an open group is set
+  long pending;        // its pending member count
+  bool block;          // a block is being defined
+  const char* expect;  // where each of three new entities lands
+  int temp_list;       // elements appended to g_temp_list
+  bool open_after;     // the group is still the open group afterwards
 };
 
 const Placement_Case kPlacement[] = {
@@ -167,7 +172,9 @@ TEST_F(Drawing_Test, AddObjectPlacesByOpenGroupThenBlockThenEntityList) {
       EXPECT_EQ(got, c.expect);
       EXPECT_EQ(g_temp_list.count, c.temp_list);
       EXPECT_EQ(d.open_group != nullptr, c.open_after);
-      if (group) EXPECT_EQ(group->object_list().count, static_cast<int>(std::count(got.begin(), got.end(), 'G')));
+      if (group)
+        EXPECT_EQ(group->object_list().count,
+                  static_cast<int>(std::count(got.begin(), got.end(), 'G')));
     }
     EXPECT_TRUE(g_live.empty()) << g_live.size() << " objects leaked";
   }
@@ -277,9 +284,17 @@ TEST_F(Drawing_Test, FindLayerFoldsAsciiOnlyAndTakesTheFirstMatch) {
     const char* query;
     int expect;  // index into layers, -1 none
   } cases[] = {
-      {"LAYER0", 0},           {"layer0", 0},       {"wall", 1},  {"WaLl", 1},
-      {"\xC1\xA2\xB2\xE3", 3}, {"\xE1\xA2\xB2\xE3", 4},          {"\xC1\xA2\xB2", -1},
-      {"layer", -1},           {"layer00", -1},     {"", -1},     {nullptr, -1},
+      {"LAYER0", 0},
+      {"layer0", 0},
+      {"wall", 1},
+      {"WaLl", 1},
+      {"\xC1\xA2\xB2\xE3", 3},
+      {"\xE1\xA2\xB2\xE3", 4},
+      {"\xC1\xA2\xB2", -1},
+      {"layer", -1},
+      {"layer00", -1},
+      {"", -1},
+      {nullptr, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.query ? c.query : "(null)");
@@ -475,7 +490,7 @@ TEST_F(Drawing_Test, FileNameAndZoomTransform) {
 
 TEST_F(Drawing_Test, BuildDrawHidesEntitiesOfInvisibleLayersAndRebuildsAll) {
   YM_Drawing d;
-  YM_Layer* shown = new YM_Layer();  // layer0: visible
+  YM_Layer* shown = new YM_Layer();                   // layer0: visible
   YM_Layer* hidden = new YM_Layer(YM_String("off"));  // every switch off
   YM_Layer* frozen = new YM_Layer(YM_String("frozen"));
   frozen->visibility(true);
@@ -597,9 +612,9 @@ TEST_F(Drawing_Test, DestructionDeletesOwnedListsInOrderAndLeavesTheOthers) {
     }
   }
   // (a tracked block logs itself before its base deletes the members)
-  const std::vector<std::string> order = {"1 entity a", "1 entity b", "2 block", "2 block member",
-                                          "3 layer", "4 dim style", "5 viewport", "6 named view",
-                                          "7 line type"};
+  const std::vector<std::string> order = {"1 entity a",     "1 entity b",   "2 block",
+                                          "2 block member", "3 layer",      "4 dim style",
+                                          "5 viewport",     "6 named view", "7 line type"};
   EXPECT_EQ(g_deleted, order);
   EXPECT_EQ(g_live.size(), kept.size());
   for (Tracked_Record* r : kept) delete r;
@@ -725,7 +740,9 @@ TEST_F(Drawing_Test, CopyDescribesTheSameObjectsWithoutOwningThem) {
 
 // ---- delta coding ---------------------------------------------------------------------------
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_bits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 // Encodes pts in one new drawing and decodes the output in another; answers the index of
 // the first point whose x or y does not come back exactly (a -0 may come back as +0), or
@@ -787,7 +804,8 @@ std::vector<Gx_Pt> random_walk(unsigned seed, size_t n, double origin, double st
 
 // Points with random signs and magnitudes 10^lo_exp to 10^hi_exp; with grid > 0 the
 // coordinates are rounded to multiples of grid.
-std::vector<Gx_Pt> random_points(unsigned seed, size_t n, double lo_exp, double hi_exp, double grid = 0) {
+std::vector<Gx_Pt> random_points(unsigned seed, size_t n, double lo_exp, double hi_exp,
+                                 double grid = 0) {
   std::mt19937_64 rng(seed);
   std::uniform_real_distribution<double> mant(-1.0, 1.0);
   std::uniform_real_distribution<double> ex(lo_exp, hi_exp);
@@ -867,7 +885,8 @@ TEST_F(Drawing_Test, DeltaCodingArbitraryDoublesExactWhereverPossible) {
     enc = q.x;
     const double before = dec;
     dec = d + dec;
-    if (std::fabs(dec - q.x) > 2 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(before), std::fabs(q.x)))
+    if (std::fabs(dec - q.x) >
+        2 * std::numeric_limits<double>::epsilon() * std::max(std::fabs(before), std::fabs(q.x)))
       ++beyond;
   }
   EXPECT_GT(beyond, 100);
@@ -876,7 +895,8 @@ TEST_F(Drawing_Test, DeltaCodingArbitraryDoublesExactWhereverPossible) {
 TEST_F(Drawing_Test, DeltaCodingErrorDoesNotCarryOn) {
   // After 1e30 no difference can bring back 1 exactly; the points after it come back
   // (the plain form stays off from there on).
-  const std::vector<Gx_Pt> pts = {{1e30, 0, 0}, {1, 0.5, 0}, {2, 0.75, 0}, {3.5, 1.5, 0}, {-7.25, 1.25, 0}};
+  const std::vector<Gx_Pt> pts = {
+      {1e30, 0, 0}, {1, 0.5, 0}, {2, 0.75, 0}, {3.5, 1.5, 0}, {-7.25, 1.25, 0}};
   EXPECT_EQ(plain_mismatches(pts), (std::vector<long>{1, 2, 3, 4}));
   YM_Drawing out, in;
   for (size_t i = 0; i < pts.size(); ++i) {

@@ -552,27 +552,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Dash_Walk,
     ::testing::Values(
         // A gap ending exactly at the end is followed by a two-point dash there.
-        Walk_Case{"line_1_gap_1",
-                  "A,1,-1",
-                  kLine10,
-                  1.0,
-                  250,
-                  true,
-                  kUnitDashes10},
+        Walk_Case{"line_1_gap_1", "A,1,-1", kLine10, 1.0, 250, true, kUnitDashes10},
         Walk_Case{"ratio_above_max_persize", "A,1,-1", kLine10, 1.0, 4, false, {kLine10}},
-        Walk_Case{"ratio_at_max_persize",
-                  "A,1,-1",
-                  kLine10,
-                  1.0,
-                  5,
-                  true,
-                  kUnitDashes10},
-        Walk_Case{"factor_scales_the_pattern",
-                  "A,0.5,-0.5",
-                  kLine10,
-                  2.0,
-                  250,
-                  true,
+        Walk_Case{"ratio_at_max_persize", "A,1,-1", kLine10, 1.0, 5, true, kUnitDashes10},
+        Walk_Case{"factor_scales_the_pattern", "A,0.5,-0.5", kLine10, 2.0, 250, true,
                   kUnitDashes10},
         Walk_Case{"dots",
                   "A,0,-1",
@@ -741,9 +724,7 @@ TEST(DashWalk, FarFromTheOriginDashesLikeNearIt) {
   const Gx_Pt line[2] = {{4e8, 4e8}, {4e8 + 10, 4e8}};
   const YM_Line_Type unit = make_type("A,1,-1");
   ASSERT_TRUE(unit.render_line_type(line, 2, 1.0, b));
-  EXPECT_TRUE(same_dashes(to_dashes(b),
-                          kUnitDashes10,
-                          kEps, Gx_Pt(4e8, 4e8)));
+  EXPECT_TRUE(same_dashes(to_dashes(b), kUnitDashes10, kEps, Gx_Pt(4e8, 4e8)));
 }
 
 TEST(DashWalk, AgreesWithTheReferenceWalkOnRandomOpenPolylines) {

@@ -87,7 +87,8 @@ TEST(Matrix, AdjugateOfDiagonalAndGeneral) {
   const double det = prod[0];
   EXPECT_NE(det, 0.0);
   for (int i = 0; i < 4; ++i)
-    for (int j = 0; j < 4; ++j) EXPECT_NEAR(prod[4 * i + j], i == j ? det : 0.0, 1e-9) << i << "," << j;
+    for (int j = 0; j < 4; ++j)
+      EXPECT_NEAR(prod[4 * i + j], i == j ? det : 0.0, 1e-9) << i << "," << j;
 
   // In place.
   YM_Matrix b(v);
@@ -107,7 +108,8 @@ TEST(Matrix, QuarterTurns) {
     long degrees;
     double x, y;
   };
-  const Case cases[] = {{90, K - img.y, img.x}, {180, K - img.x, K - img.y}, {270, img.y, K - img.x}};
+  const Case cases[] = {
+      {90, K - img.y, img.x}, {180, K - img.x, K - img.y}, {270, img.y, K - img.x}};
   for (const Case& c : cases) {
     YM_Matrix out;
     a.rotate(out, c.degrees);

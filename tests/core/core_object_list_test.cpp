@@ -98,7 +98,9 @@ struct InsertAtCase {
   int index;
   std::vector<int> expected;
 };
-void PrintTo(const InsertAtCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InsertAtCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class InsertAt : public ObjectListTest, public ::testing::WithParamInterface<InsertAtCase> {};
 
@@ -108,14 +110,14 @@ TEST_P(InsertAt, FollowsTheIndexRule) {
   EXPECT_EQ(tags(list), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InsertAt,
-    ::testing::Values(InsertAtCase{"zero_is_head", 0, {9, 0, 1, 2}}, InsertAtCase{"one_is_second", 1, {0, 9, 1, 2}},
-                      InsertAtCase{"before_tail", 2, {0, 1, 9, 2}},
-                      InsertAtCase{"count_goes_to_head", 3, {9, 0, 1, 2}},
-                      InsertAtCase{"past_end_goes_to_head", 10, {9, 0, 1, 2}},
-                      InsertAtCase{"negative_goes_to_head", -1, {9, 0, 1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InsertAt,
+                         ::testing::Values(InsertAtCase{"zero_is_head", 0, {9, 0, 1, 2}},
+                                           InsertAtCase{"one_is_second", 1, {0, 9, 1, 2}},
+                                           InsertAtCase{"before_tail", 2, {0, 1, 9, 2}},
+                                           InsertAtCase{"count_goes_to_head", 3, {9, 0, 1, 2}},
+                                           InsertAtCase{"past_end_goes_to_head", 10, {9, 0, 1, 2}},
+                                           InsertAtCase{"negative_goes_to_head", -1, {9, 0, 1, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectListTest, InsertBeforeObject) {
   auto v = fill(3);
@@ -135,7 +137,9 @@ struct RemoveCase {
   int victim;
   std::vector<int> expected;
 };
-void PrintTo(const RemoveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Remove : public ObjectListTest, public ::testing::WithParamInterface<RemoveCase> {};
 
@@ -155,8 +159,10 @@ TEST_P(Remove, UnlinksWithoutDeleting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Remove,
-                         ::testing::Values(RemoveCase{"only", 1, 0, {}}, RemoveCase{"head", 3, 0, {1, 2}},
-                                           RemoveCase{"middle", 3, 1, {0, 2}}, RemoveCase{"tail", 3, 2, {0, 1}}),
+                         ::testing::Values(RemoveCase{"only", 1, 0, {}},
+                                           RemoveCase{"head", 3, 0, {1, 2}},
+                                           RemoveCase{"middle", 3, 1, {0, 2}},
+                                           RemoveCase{"tail", 3, 2, {0, 1}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ObjectListTest, RemoveRefusals) {
@@ -192,7 +198,9 @@ struct KillCase {
   int which;  // 0 kill_head, 1 kill_tail, 2 kill_object(index 1 or the only one)
   std::vector<int> expected;
 };
-void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KillCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Kill : public ObjectListTest, public ::testing::WithParamInterface<KillCase> {};
 
@@ -218,8 +226,10 @@ TEST_P(Kill, DeletesOneObject) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Kill,
-                         ::testing::Values(KillCase{"head_of_one", 1, 0, {}}, KillCase{"tail_of_one", 1, 1, {}},
-                                           KillCase{"object_of_one", 1, 2, {}}, KillCase{"head_of_three", 3, 0, {1, 2}},
+                         ::testing::Values(KillCase{"head_of_one", 1, 0, {}},
+                                           KillCase{"tail_of_one", 1, 1, {}},
+                                           KillCase{"object_of_one", 1, 2, {}},
+                                           KillCase{"head_of_three", 3, 0, {1, 2}},
                                            KillCase{"tail_of_three", 3, 1, {0, 1}},
                                            KillCase{"middle_of_three", 3, 2, {0, 2}},
                                            KillCase{"object_tail_of_two", 2, 2, {0}}),

@@ -19,7 +19,9 @@ namespace {
 class ObjectTest : public ::testing::Test {
  protected:
   void SetUp() override { Counted_Object::live = 0; }
-  void TearDown() override { EXPECT_EQ(Counted_Object::live, 0) << "objects leaked or deleted twice"; }
+  void TearDown() override {
+    EXPECT_EQ(Counted_Object::live, 0) << "objects leaked or deleted twice";
+  }
 };
 
 // ---- property protocol defaults -------------------------------------------------------
@@ -27,7 +29,8 @@ class ObjectTest : public ::testing::Test {
 TEST_F(ObjectTest, RootAnswersDefaultsForEveryCode) {
   Plain_Record rec;
   // Vertex indexes and codes of every family.
-  for (int code : {0, 5, -1, -3, -9, -10, -16, -100, -103, -131, -200, -204, -220, -300, -310, -311, -313}) {
+  for (int code :
+       {0, 5, -1, -3, -9, -10, -16, -100, -103, -131, -200, -204, -220, -300, -310, -311, -313}) {
     SCOPED_TRACE(code);
     const Gx_Pt p = rec.get_point(code);
     EXPECT_EQ(p, Gx_Pt(0, 0, 0));
@@ -70,7 +73,8 @@ TEST_F(ObjectTest, IsDrawableByType) {
     int type;
     bool drawable;
   };
-  const Case cases[] = {{1, false}, {4, false}, {6, true}, {7, true}, {8, true}, {9, true}, {0, false}, {5, false}};
+  const Case cases[] = {{1, false}, {4, false}, {6, true},  {7, true},
+                        {8, true},  {9, true},  {0, false}, {5, false}};
   for (const Case& c : cases) {
     Typed_Object o(c.type);
     EXPECT_EQ(o.is_drawable(), c.drawable) << "type " << c.type;
@@ -85,11 +89,12 @@ TEST_F(ObjectTest, IdValuesMatchTheirKinds) {
     YM_Object::YM_ID id;
     int value;
   };
-  const Case cases[] = {{YM_Object::kIdArc, 3},        {YM_Object::kIdBlock, 7},      {YM_Object::kIdColor, 13},
-                        {YM_Object::kIdColorMap, 14},  {YM_Object::kIdFontLibrary, 39}, {YM_Object::kIdLayer, 48},
-                        {YM_Object::kIdLine, 50},      {YM_Object::kIdLines, 51},     {YM_Object::kIdLineType, 56},
-                        {YM_Object::kIdNamedView, 63}, {YM_Object::kIdText, 88},      {YM_Object::kIdGroup, 103},
-                        {YM_Object::kIdHost111, 111}};
+  const Case cases[] = {
+      {YM_Object::kIdArc, 3},        {YM_Object::kIdBlock, 7},        {YM_Object::kIdColor, 13},
+      {YM_Object::kIdColorMap, 14},  {YM_Object::kIdFontLibrary, 39}, {YM_Object::kIdLayer, 48},
+      {YM_Object::kIdLine, 50},      {YM_Object::kIdLines, 51},       {YM_Object::kIdLineType, 56},
+      {YM_Object::kIdNamedView, 63}, {YM_Object::kIdText, 88},        {YM_Object::kIdGroup, 103},
+      {YM_Object::kIdHost111, 111}};
   for (const Case& c : cases) EXPECT_EQ(static_cast<int>(c.id), c.value);
 }
 
@@ -189,7 +194,9 @@ struct LoseCase {
   int victim;     // index of the object to lose; -1: an object in no list
   int remaining_head_tag;
 };
-void PrintTo(const LoseCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LoseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class LoseNoRecorder : public ObjectTest, public ::testing::WithParamInterface<LoseCase> {};
 
@@ -218,7 +225,8 @@ TEST_P(LoseNoRecorder, UnlinksAndDeletes) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoseNoRecorder,
                          ::testing::Values(LoseCase{"only", 1, 0, 0}, LoseCase{"head", 3, 0, 1},
                                            LoseCase{"middle", 3, 1, 0}, LoseCase{"tail", 3, 2, 0},
-                                           LoseCase{"in_no_list", 2, -1, 0}, LoseCase{"empty_list", 0, -1, 0}),
+                                           LoseCase{"in_no_list", 2, -1, 0},
+                                           LoseCase{"empty_list", 0, -1, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The recorder is active and recording but has no current command, so it takes nothing:

@@ -23,7 +23,9 @@ struct KindCase {
   int len;
   bool has_ascii;
 };
-void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Kinds : public ::testing::TestWithParam<KindCase> {};
 
@@ -43,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Kinds,
     ::testing::Values(KindCase{"default", YM_String(), 0, 0, false},
                       KindCase{"empty_text", YM_String(""), 0, 0, false},
-                      KindCase{"null_text", YM_String(static_cast<const char*>(nullptr)), 0, 0, false},
+                      KindCase{"null_text", YM_String(static_cast<const char*>(nullptr)), 0, 0,
+                               false},
                       KindCase{"bytes", YM_String("abc"), 1, 3, true},
                       KindCase{"gbk_bytes", YM_String(kGbkLayer), 1, 4, true},
                       KindCase{"ascii_units_narrowed", YM_String(kUnitsAB), 1, 2, true},
@@ -51,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"char16_literal", YM_String(u"AB"), 1, 2, true},
                       KindCase{"zero_count", YM_String(0, "abc"), 0, 0, false},
                       KindCase{"negative_count", YM_String(-4, "abc"), 0, 0, false},
-                      KindCase{"null_units", YM_String(static_cast<const unsigned short*>(nullptr)), 0, 0, false}),
+                      KindCase{"null_units", YM_String(static_cast<const unsigned short*>(nullptr)),
+                               0, 0, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(String, GbkBytesStoredByteForByte) {
@@ -91,7 +95,8 @@ TEST(String, WideningAndNarrowing) {
   YM_String s(kGbkLayer);
   const unsigned short* u = s.unicode();
   ASSERT_NE(u, nullptr);
-  for (int i = 0; i < 4; ++i) EXPECT_EQ(u[i], kGbkLayer[i]) << "zero extension, no code-page conversion";
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(u[i], kGbkLayer[i]) << "zero extension, no code-page conversion";
   EXPECT_EQ(u[4], 0);
   EXPECT_EQ(s.ascii(), nullptr) << "one buffer at a time";
   EXPECT_EQ(s.is_ascii(), kTrue) << "still kind 1";

@@ -104,8 +104,8 @@ TEST_F(Resource_Fixture, TooLongFolderIsLeftEmpty) {
 // ---- name rules and kinds -------------------------------------------------------------
 
 TEST_F(Resource_Fixture, RefusedNamesCacheNothing) {
-  for (const char* name : {"", ".hidden.shx", "*.shx", "/abs/font.ttf", "?x.ttf", "\\\\srv\\a.shx",
-                           "dir/"}) {
+  for (const char* name :
+       {"", ".hidden.shx", "*.shx", "/abs/font.ttf", "?x.ttf", "\\\\srv\\a.shx", "dir/"}) {
     EXPECT_EQ(g_system_resource.load_font(name), nullptr) << '"' << name << '"';
   }
   EXPECT_EQ(g_system_resource.load_font(nullptr), nullptr);
@@ -116,12 +116,10 @@ TEST_F(Resource_Fixture, TrueTypeKindsAndFaceNames) {
   struct Case {
     const char* name;
     const char* file_name;
-  } cases[] = {{"simsun.ttc", "simsun.ttc"},
-               {"C:\\Windows\\Fonts\\Arial.TTF", "Arial.TTF"},
-               {"fonts/sub/mono.ttf", "mono.ttf"},
-               {"Arial", "Arial"},
-               {"Microsoft YaHei", "Microsoft YaHei"},
-               {"font.otf", "font.otf"}};
+  } cases[] = {
+      {"simsun.ttc", "simsun.ttc"},           {"C:\\Windows\\Fonts\\Arial.TTF", "Arial.TTF"},
+      {"fonts/sub/mono.ttf", "mono.ttf"},     {"Arial", "Arial"},
+      {"Microsoft YaHei", "Microsoft YaHei"}, {"font.otf", "font.otf"}};
   int n = 0;
   for (const Case& c : cases) {
     YM_Font_Library* lib = g_system_resource.load_font(c.name);
@@ -183,7 +181,8 @@ TEST_F(Resource_Fixture, UnusableShxAndShpGiveNullAndCacheNothing) {
 
 TEST_F(Resource_Fixture, WorkingShxAndShpFilesAreCached) {
   write_file("tiny.shx", shapes_file("autocad-86 SHAPES 1.1", 3));
-  write_file("tiny.shp", "*BIGFONT 10,1,081,09F\n*UNIFONT,6,Tiny font\n8,2,0,0\n*00041,3,A\n1,8,(1,1),0\n");
+  write_file("tiny.shp",
+             "*BIGFONT 10,1,081,09F\n*UNIFONT,6,Tiny font\n8,2,0,0\n*00041,3,A\n1,8,(1,1),0\n");
   YM_Font_Library* shx = g_system_resource.load_font("tiny.shx");
   ASSERT_NE(shx, nullptr);
   EXPECT_EQ(static_cast<YM_Shx_Library*>(shx)->glyph_count(), 3);

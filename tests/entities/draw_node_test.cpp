@@ -64,7 +64,8 @@ struct Probe_Node : YM_Draw_Node {
   int* picks;
   bool hit;
   Gx_Pt answer;
-  Probe_Node(int* d, int* p = nullptr, bool h = false, Gx_Pt a = {}) : deaths(d), picks(p), hit(h), answer(a) {}
+  Probe_Node(int* d, int* p = nullptr, bool h = false, Gx_Pt a = {})
+      : deaths(d), picks(p), hit(h), answer(a) {}
   ~Probe_Node() override {
     if (deaths) ++*deaths;
   }
@@ -232,7 +233,7 @@ TEST_F(Draw_Node, IdsFollowTheKinds) {
   YM_Draw_Trans t;
   YM_Draw_Image im;
   YM_Draw_Nodes ns;
-  const std::pair<const YM_Draw_Node*, int> cases[] = {{&p, 1}, {&s, 2},  {&ss, 3}, {&so, 4},
+  const std::pair<const YM_Draw_Node*, int> cases[] = {{&p, 1},   {&s, 2}, {&ss, 3}, {&so, 4},
                                                        {&sos, 5}, {&t, 6}, {&im, 6}, {&ns, 8}};
   for (const auto& [n, id] : cases) EXPECT_EQ(static_cast<int>(n->draw_node_id()), id);
 }
@@ -328,9 +329,9 @@ TEST_F(Draw_Node, FilledLinesSetsOnDcStrokeFillAndOutlineAgainWithBalancedObject
   n.set_fill(true);
   Dc_Run r = paint_dc(n, kId);
   const std::vector<std::string> want = {
-      "SelectObject", "SelectObject", "BeginPath", "Polyline",     "SetPixel",     "EndPath",
-      "StrokeAndFillPath", "SelectObject", "SelectObject", "SelectObject", "Polyline", "SetPixel",
-      "SelectObject"};
+      "SelectObject", "SelectObject",      "BeginPath",    "Polyline",     "SetPixel",
+      "EndPath",      "StrokeAndFillPath", "SelectObject", "SelectObject", "SelectObject",
+      "Polyline",     "SetPixel",          "SelectObject"};
   EXPECT_EQ(names(r.calls), want);
   EXPECT_EQ(r.before, r.after) << ym_win::to_string(r.after);
   // Filled inside in the node colour (solid brush: no owner).
@@ -647,10 +648,14 @@ TEST_F(Draw_Node, BuildRectOfEachKind) {
     const char* what;
   };
   Case cases[] = {
-      {&set2, {true, -2, 3, 1, 5}, "two-point set"}, {&set3, {true, -2, -1, 4, 5}, "set"},
-      {&set0, {false}, "empty set"},                 {&sets, {true, -2, -1, 4, 5}, "sets"},
-      {&sets0, {false}, "sets without polylines"},   {&solid, {true, -2, -1, 4, 5}, "solid"},
-      {&image, {true, 7, 18, 13, 22}, "image"},      {&point, {false}, "point"},
+      {&set2, {true, -2, 3, 1, 5}, "two-point set"},
+      {&set3, {true, -2, -1, 4, 5}, "set"},
+      {&set0, {false}, "empty set"},
+      {&sets, {true, -2, -1, 4, 5}, "sets"},
+      {&sets0, {false}, "sets without polylines"},
+      {&solid, {true, -2, -1, 4, 5}, "solid"},
+      {&image, {true, 7, 18, 13, 22}, "image"},
+      {&point, {false}, "point"},
       {&solids, {false}, "solids"},
   };
   for (Case& c : cases) {
@@ -692,7 +697,7 @@ TEST_F(Draw_Node, TransBoxUsesOnlyAnExistingChildBox) {
 TEST_F(Draw_Node, NodesBoxIsTheUnionOfTheChildBoxes) {
   YM_Draw_Nodes tree;
   tree.build_rect();
-  EXPECT_EQ(tree.rect(), nullptr);  // no children
+  EXPECT_EQ(tree.rect(), nullptr);                                       // no children
   tree.node_list().add(new YM_Draw_Point(Gx_Pt(100, 100), 0, nullptr));  // adds nothing
   tree.build_rect();
   EXPECT_EQ(tree.rect(), nullptr);
@@ -768,7 +773,7 @@ TEST_F(Draw_Node, LinesSetsSolidAndOtherKindsPick) {
   YM_Draw_Solid solid(quad, 4, 0, nullptr);
   Gx_Pt keep(-7, -7);
   EXPECT_TRUE(solid.pick(Gx_Pt(2, 2), keep, 0.0));
-  EXPECT_TRUE(solid.pick(Gx_Pt(4, 2), keep, 0.0));  // the boundary counts
+  EXPECT_TRUE(solid.pick(Gx_Pt(4, 2), keep, 0.0));      // the boundary counts
   EXPECT_FALSE(solid.pick(Gx_Pt(4.5, 2), keep, 10.0));  // the tolerance is not used
   EXPECT_EQ(keep, Gx_Pt(-7, -7));                       // snapped left unchanged
 
@@ -778,7 +783,8 @@ TEST_F(Draw_Node, LinesSetsSolidAndOtherKindsPick) {
   YM_Draw_Point point(Gx_Pt(0, 0), 0, nullptr);
   YM_Draw_Solids solids;
   const YM_Draw_Node* never[] = {&trans, &image, &point, &solids};
-  for (const YM_Draw_Node* n : never) EXPECT_FALSE(n->pick(Gx_Pt(0, 0), got, 5.0)) << n->draw_node_id();
+  for (const YM_Draw_Node* n : never)
+    EXPECT_FALSE(n->pick(Gx_Pt(0, 0), got, 5.0)) << n->draw_node_id();
 }
 
 TEST_F(Draw_Node, NodesPickStopsAtTheFirstChildThatHits) {
@@ -886,8 +892,7 @@ struct Kill_Case {
 
 TEST_F(Draw_Node, ListKillUnlinksAndDeletesOnlyTheNamedNode) {
   const Kill_Case cases[] = {
-      {0, 1, {}},     {0, 3, {1, 2}}, {1, 3, {0, 2}},
-      {2, 3, {0, 1}}, {-1, 3, {}},    {-1, 0, {}},
+      {0, 1, {}}, {0, 3, {1, 2}}, {1, 3, {0, 2}}, {2, 3, {0, 1}}, {-1, 3, {}}, {-1, 0, {}},
   };
   for (const Kill_Case& c : cases) {
     int deaths = 0;

@@ -249,7 +249,7 @@ TEST_F(EntityBase, DefaultDrawPrecisionDependsOnTheKind) {
     long expected;
   };
   const Case cases[] = {
-      {YM_Object::kIdArc, 114},     {YM_Object::kIdEllipse, 116}, {YM_Object::kIdEllipseArc, 117},
+      {YM_Object::kIdArc, 114},     {YM_Object::kIdEllipse, 116},  {YM_Object::kIdEllipseArc, 117},
       {YM_Object::kIdBspline, 118}, {YM_Object::kIdPolyline, 119}, {YM_Object::kIdLine, 115},
       {YM_Object::kIdCircle, 115},
   };
@@ -272,9 +272,8 @@ TEST_F(EntityBase, BoxReadersAnswerFromTheStoredRect) {
     Gx_Pt expected;
   };
   const Case cases[] = {
-      {-3, {2.5, 3.5, 0}}, {-4, {2.5, 3.5, 0}}, {-9, {1, 5, 0}}, {-10, {4, 2, 0}},
-      {-13, {1, 2, 0}},    {-14, {4, 5, 0}},    {0, {0, 0, 0}},  {5, {0, 0, 0}},
-      {-1, {0, 0, 0}},     {-99, {0, 0, 0}},
+      {-3, {2.5, 3.5, 0}}, {-4, {2.5, 3.5, 0}}, {-9, {1, 5, 0}}, {-10, {4, 2, 0}}, {-13, {1, 2, 0}},
+      {-14, {4, 5, 0}},    {0, {0, 0, 0}},      {5, {0, 0, 0}},  {-1, {0, 0, 0}},  {-99, {0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(e.get_point(c.code), c.expected) << "code " << c.code;
   EXPECT_DOUBLE_EQ(e.get_real(-109), 3.0);
@@ -650,7 +649,10 @@ TEST(EntityPixels, DuplicatePixelRemoval) {
        {{0, 0, 0}, {0.5, 0, 0}, {4, 0, 0}, {4, 0.9, 0}, {4, 3, 0}},
        {{0, 0}, {4, 0}, {4, 3}},
        {{0, 0}, {0, 0}, {4, 0}, {4, 3}}},
-      {"truncation toward zero", {{-0.7, 2.9, 0}, {6.99, -0.2, 0}}, {{0, 2}, {6, 0}}, {{0, 2}, {6, 0}}},
+      {"truncation toward zero",
+       {{-0.7, 2.9, 0}, {6.99, -0.2, 0}},
+       {{0, 2}, {6, 0}},
+       {{0, 2}, {6, 0}}},
       {"one point", {{1, 1, 0}}, {}, {}},
       // A segment that starts at pixel (-1, -1) is still a segment.
       {"start at pixel (-1, -1)", {{-1, -1, 0}, {5, 5, 0}}, {{-1, -1}, {5, 5}}, {{-1, -1}, {5, 5}}},
@@ -727,7 +729,8 @@ TEST_F(EntityBase, SurfacePaintsThePointSetInTheViewsColour) {
   const auto p = paint_on_surface(e, entity_test::y_up_view(16));
   const std::string png = entity_test::dump("surface_plain", p.pixels);
   ASSERT_EQ(p.pixels.width, 16) << png;
-  for (int x = 2; x < 12; ++x) EXPECT_EQ(p.pixels.at(x, 7), rgb(0x00FF00)) << "x " << x << " " << png;
+  for (int x = 2; x < 12; ++x)
+    EXPECT_EQ(p.pixels.at(x, 7), rgb(0x00FF00)) << "x " << x << " " << png;
   const int painted = entity_test::count_painted(p.pixels, background_pixel());
   EXPECT_GE(painted, 10) << png;
   EXPECT_LE(painted, 11) << "one-pixel line only: " << png;
@@ -750,9 +753,11 @@ TEST_F(EntityBase, WideDisplayWidthPaintsWithAPenOfThatWidth) {
     e.general().display_width(3);
     e.set_points({{2, 8, 0}, {12, 8, 0}});
     const auto p = paint_on_surface(e, entity_test::y_up_view(16));
-    const std::string png = entity_test::dump(std::string("surface_wide_") + (c.color ? "red" : "black"), p.pixels);
+    const std::string png =
+        entity_test::dump(std::string("surface_wide_") + (c.color ? "red" : "black"), p.pixels);
     ASSERT_EQ(p.pixels.width, 16) << png;
-    for (int y = 6; y <= 8; ++y) EXPECT_EQ(p.pixels.at(7, y), c.expected) << c.name << " row " << y << " " << png;
+    for (int y = 6; y <= 8; ++y)
+      EXPECT_EQ(p.pixels.at(7, y), c.expected) << c.name << " row " << y << " " << png;
     EXPECT_EQ(p.pixels.at(7, 4), background_pixel()) << c.name << " " << png;
     EXPECT_EQ(p.pixels.at(7, 10), background_pixel()) << c.name << " " << png;
     EXPECT_TRUE(p.balanced()) << c.name;
@@ -819,7 +824,8 @@ TEST_F(EntityBase, DirectionArrowNeedsADirection) {
 }
 
 // Pixels painted with the arrow that are not painted without it.
-std::vector<POINT> arrow_pixels(const ym_win::BitmapPixels& with, const ym_win::BitmapPixels& without) {
+std::vector<POINT> arrow_pixels(const ym_win::BitmapPixels& with,
+                                const ym_win::BitmapPixels& without) {
   std::vector<POINT> out;
   for (int y = 0; y < with.height; ++y)
     for (int x = 0; x < with.width; ++x)

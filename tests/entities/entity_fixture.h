@@ -50,7 +50,9 @@ inline std::uint32_t rgb(long colorref) {
 // Drawing (x, y) -> pixel (x * scale + dx, height - 1 - (y * scale) + dy).
 Gx_Tran y_up_view(int height, double scale = 1.0, double dx = 0.0, double dy = 0.0);
 // Drawing (x, y) -> pixel (x, y): the identity.
-inline Gx_Tran identity_view() { return Gx_Tran(); }
+inline Gx_Tran identity_view() {
+  return Gx_Tran();
+}
 
 // Number of pixels equal to `pixel` (0x00RRGGBB).
 int count_pixels(const ym_win::BitmapPixels& px, std::uint32_t pixel);
@@ -74,8 +76,8 @@ struct Dc_Paint {
 
 struct Surface_Paint {
   ym_win::BitmapPixels pixels;  // the surface bitmap (starts in the background colour)
-  ym_win::GdiCounts before;  // live GDI objects before the surface was made
-  ym_win::GdiCounts after;   // ... and after it was destroyed
+  ym_win::GdiCounts before;     // live GDI objects before the surface was made
+  ym_win::GdiCounts after;      // ... and after it was destroyed
   bool balanced() const { return before == after; }
 };
 

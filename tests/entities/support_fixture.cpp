@@ -50,7 +50,7 @@ void Entity_Fixture::SetUp() {
   global_line_types_ = g_system_resource.linetype_list().get_count();
   op_ = new YM_Operation();  // becomes g_active_operation
   drawing_ = new YM_Drawing();
-  layer_ = new YM_Layer();   // "layer0", visible
+  layer_ = new YM_Layer();  // "layer0", visible
   drawing_->layer_list().add_tail(layer_);
   op_->current_layer(layer_);
   op_->drawing(drawing_);  // makes the recorder (undo switch on by default), state 0
@@ -114,8 +114,8 @@ std::uint32_t Entity_Fixture::background_pixel() const {
   return rgb(op_->settings().get_long_val(0));
 }
 
-Dc_Paint Entity_Fixture::paint_on_dc(YM_Drawable& entity, const Gx_Tran& view, int width, int height,
-                                     long pen_color) {
+Dc_Paint Entity_Fixture::paint_on_dc(YM_Drawable& entity, const Gx_Tran& view, int width,
+                                     int height, long pen_color) {
   Dc_Paint out;
   HDC dc = ym_win::create_recording_dc(width, height);
   HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(pen_color));

@@ -141,12 +141,11 @@ TEST(GxPtSet, FindPointAndSnapLines) {
     int segment;
     Gx_Pt snapped;
   } cases[] = {
-      {{5, 0.5}, 1.0, 0, {5, 0}},
-      {{9.8, 5}, 1.0, 1, {10, 5}},
-      {{9.9, 0.05}, 1.0, 0, {9.9, 0}},   // nearer to segment 0 than to segment 1
-      {{5, 3}, 1.0, -1, {-1, -1}},       // too far
-      {{5, 1}, 1.0, -1, {-1, -1}},       // exactly at tol: no hit
-      {{11, -1}, 2.0, 0, {10, 0}},       // beyond the end: the vertex
+      {{5, 0.5}, 1.0, 0, {5, 0}},      {{9.8, 5}, 1.0, 1, {10, 5}},
+      {{9.9, 0.05}, 1.0, 0, {9.9, 0}},  // nearer to segment 0 than to segment 1
+      {{5, 3}, 1.0, -1, {-1, -1}},      // too far
+      {{5, 1}, 1.0, -1, {-1, -1}},      // exactly at tol: no hit
+      {{11, -1}, 2.0, 0, {10, 0}},      // beyond the end: the vertex
   };
   for (const auto& c : cases) {
     Gx_Pt snapped(-1, -1);

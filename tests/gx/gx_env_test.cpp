@@ -55,13 +55,15 @@ TEST(GxEnv, FolderQueries) {
     const char* expect_support;
   } cases[] = {
       {"defaults", nullptr, nullptr, nullptr, "./", "./fonts/", "./support/"},
-      {"system only", "/opt/cad", nullptr, nullptr, "/opt/cad/", "/opt/cad/fonts/", "/opt/cad/support/"},
+      {"system only", "/opt/cad", nullptr, nullptr, "/opt/cad/", "/opt/cad/fonts/",
+       "/opt/cad/support/"},
       {"each set", "/s/", "/f", "/p/", "/s/", "/f/", "/p/"},
       {"empty counts as unset", "", "", "", "./", "./fonts/", "./support/"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EnvVar s("DARVO_SYSTEM_DIR", c.system), f("DARVO_FONTS_DIR", c.fonts), p("DARVO_SUPPORT_DIR", c.support);
+    EnvVar s("DARVO_SYSTEM_DIR", c.system), f("DARVO_FONTS_DIR", c.fonts),
+        p("DARVO_SUPPORT_DIR", c.support);
     char buf[256];
     ASSERT_TRUE(get_system_dir(buf));
     EXPECT_STREQ(buf, c.expect_system);
@@ -130,7 +132,8 @@ TEST(GxEnv, FileExtension) {
       {"a.png", "", false},     {nullptr, "png", false},    {"a.png", nullptr, false},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(is_file_ext(c.file, c.ext), c.expect) << (c.file ? c.file : "null") << " " << (c.ext ? c.ext : "null");
+    EXPECT_EQ(is_file_ext(c.file, c.ext), c.expect)
+        << (c.file ? c.file : "null") << " " << (c.ext ? c.ext : "null");
 }
 
 TEST(GxEnv, LastErrorText) {
@@ -172,7 +175,10 @@ TEST(GxEnv, MessageOutGoesToTheSink) {
 TEST(GxEnv, Char2UnicodeConvertsGbk) {
   char16_t out[16];
   // "中文A": GBK D6 D0 CE C4 41 -> U+4E2D U+6587 U+0041.
-  ASSERT_EQ(char2unicode("\xd6\xd0\xce\xc4" "A", -1, out, 16), 3);
+  ASSERT_EQ(char2unicode("\xd6\xd0\xce\xc4"
+                         "A",
+                         -1, out, 16),
+            3);
   EXPECT_EQ(out[0], u'\u4e2d');
   EXPECT_EQ(out[1], u'\u6587');
   EXPECT_EQ(out[2], u'A');

@@ -51,10 +51,12 @@ TEST(GxGeom, ComparisonsAndProjection) {
 
 TEST(GxGeom, LineIntersection) {
   Gx_Pt out(99, 99);
-  EXPECT_TRUE(api_ym_lines_intersection(Gx_Pt(0, 0), Gx_Vec(1, 0), Gx_Pt(2, -1), Gx_Vec(0, 1), out));
+  EXPECT_TRUE(
+      api_ym_lines_intersection(Gx_Pt(0, 0), Gx_Vec(1, 0), Gx_Pt(2, -1), Gx_Vec(0, 1), out));
   expect_pt(out, Gx_Pt(2, 0));
   out = Gx_Pt(99, 99);
-  EXPECT_FALSE(api_ym_lines_intersection(Gx_Pt(0, 0), Gx_Vec(1, 0), Gx_Pt(0, 1), Gx_Vec(-2, 0), out));
+  EXPECT_FALSE(
+      api_ym_lines_intersection(Gx_Pt(0, 0), Gx_Vec(1, 0), Gx_Pt(0, 1), Gx_Vec(-2, 0), out));
   EXPECT_FALSE(api_ym_lines_intersection(Gx_Pt(0, 0), Gx_Vec(), Gx_Pt(0, 1), Gx_Vec(0, 1), out));
   EXPECT_EQ(out, Gx_Pt(99, 99));
 }
@@ -67,18 +69,19 @@ TEST(GxGeom, PolylineIntersection) {
     bool hit;
     int crossings;
   } cases[] = {
-      {"through", {{-1, 2}, {5, 2}}, true, 2},
-      {"inside only", {{1, 1}, {2, 2}}, false, 0},
-      {"outside", {{5, 5}, {6, 9}}, false, 0},
-      {"touches a corner", {{4, 4}, {6, 6}}, true, 1},
+      {"through", {{-1, 2}, {5, 2}}, true, 2},      {"inside only", {{1, 1}, {2, 2}}, false, 0},
+      {"outside", {{5, 5}, {6, 9}}, false, 0},      {"touches a corner", {{4, 4}, {6, 6}}, true, 1},
       {"along an edge", {{1, 0}, {3, 0}}, true, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Gx_Pt_List out;
-    EXPECT_EQ(api_ym_lines_intersection(square, 5, c.line.data(), static_cast<int>(c.line.size()), out), c.hit);
+    EXPECT_EQ(
+        api_ym_lines_intersection(square, 5, c.line.data(), static_cast<int>(c.line.size()), out),
+        c.hit);
     EXPECT_EQ(out.count, c.crossings);
-    EXPECT_EQ(api_ym_lines_intersection(square, 5, c.line.data(), static_cast<int>(c.line.size())), c.hit);
+    EXPECT_EQ(api_ym_lines_intersection(square, 5, c.line.data(), static_cast<int>(c.line.size())),
+              c.hit);
   }
 }
 
@@ -119,9 +122,19 @@ TEST(GxGeom, ArcAngleFormRules) {
     Gx_Pt last;  // point n - 1
   } cases[] = {
       {"quarter", 0, kPi / 2, 3, {std::cos(kPi / 4), std::sin(kPi / 4)}, {0, 1}},
-      {"end below start sweeps +2pi", kPi / 2, 0, 3, {std::cos(5 * kPi / 4), std::sin(5 * kPi / 4)}, {1, 0}},
+      {"end below start sweeps +2pi",
+       kPi / 2,
+       0,
+       3,
+       {std::cos(5 * kPi / 4), std::sin(5 * kPi / 4)},
+       {1, 0}},
       {"equal angles: full circle", 0, 0, 5, {-1, 0}, {1, 0}},
-      {"over a turn reduced", 0, 2 * kPi + kPi / 2, 3, {std::cos(kPi / 4), std::sin(kPi / 4)}, {0, 1}},
+      {"over a turn reduced",
+       0,
+       2 * kPi + kPi / 2,
+       3,
+       {std::cos(kPi / 4), std::sin(kPi / 4)},
+       {0, 1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,13 +186,14 @@ TEST(GxGeom, PointInRegionCountsTheBoundary) {
     Gx_Pt p;
     bool inside;
   } cases[] = {
-      {{1, 1}, true}, {{3, 1}, true}, {{1, 3}, true},   {{3, 3}, false}, {{5, 1}, false},
-      {{4, 1}, true},  // on an edge
-      {{0, 0}, true},  // on a vertex
-      {{2, 3}, true},  // on the inner edge
+      {{1, 1}, true},   {{3, 1}, true},  {{1, 3}, true},
+      {{3, 3}, false},  {{5, 1}, false}, {{4, 1}, true},  // on an edge
+      {{0, 0}, true},                                     // on a vertex
+      {{2, 3}, true},                                     // on the inner edge
       {{-1, 0}, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(is_pos_in_region(c.p, l, 6), c.inside) << c.p.x << "," << c.p.y;
+  for (const auto& c : cases)
+    EXPECT_EQ(is_pos_in_region(c.p, l, 6), c.inside) << c.p.x << "," << c.p.y;
   EXPECT_FALSE(is_pos_in_region(Gx_Pt(0, 0), l, 2));
 }
 

@@ -18,7 +18,8 @@ TEST(GxRect, DefaultAndNormalisingConstructors) {
   EXPECT_EQ(d.lt, Gx_Pt());
   EXPECT_EQ(d.rb, Gx_Pt());
   // Any two opposite corners give the same normal box.
-  const Gx_Pt corners[][2] = {{{0, 0}, {4, 2}}, {{4, 2}, {0, 0}}, {{0, 2}, {4, 0}}, {{4, 0}, {0, 2}}};
+  const Gx_Pt corners[][2] = {
+      {{0, 0}, {4, 2}}, {{4, 2}, {0, 0}}, {{0, 2}, {4, 0}}, {{4, 0}, {0, 2}}};
   for (const auto& c : corners) {
     expect_box(Gx_Rect(c[0], c[1]), 0, 0, 4, 2);
     Gx_Rect r;
@@ -72,7 +73,8 @@ TEST(GxRect, TranslateGivesBoxOfTransformedCorners) {
 
 TEST(GxRect, BuildByRectGivesVisibleWorldBox) {
   // Drawing to screen: y flipped and scaled by 10, origin at (20, 20).
-  const Gx_Tran view = scale_transf(10) * reflect_transf(Gx_Vec(0, 1, 0)) * translate_transf(20, 220);
+  const Gx_Tran view =
+      scale_transf(10) * reflect_transf(Gx_Vec(0, 1, 0)) * translate_transf(20, 220);
   const RECT client{0, 0, 200, 100};
   Gx_Rect box;
   box.build_by_RECT(client, view.inverse());

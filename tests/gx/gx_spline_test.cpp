@@ -23,8 +23,8 @@ TEST(GxSpline, CubicBezierEndsAndMidpoint) {
     SCOPED_TRACE(knot_count);
     std::vector<Gx_Pt> out;
     int count = -1;
-    const int r = gr_splinegen1(3, 0, knot_count, knot_count ? clamped : nullptr, 0.0, 4, kBezier, nullptr,
-                                0.0, 10.0, count, out);
+    const int r = gr_splinegen1(3, 0, knot_count, knot_count ? clamped : nullptr, 0.0, 4, kBezier,
+                                nullptr, 0.0, 10.0, count, out);
     ASSERT_EQ(r, 11);
     ASSERT_EQ(count, 11);
     ASSERT_EQ(out.size(), 11u);
@@ -41,7 +41,8 @@ TEST(GxSpline, TriplesFormMatchesPointForm) {
   gr_splinegen1(3, 0, 0, nullptr, 0.0, 4, xyz, nullptr, 0.0, 10.0, ca, a);
   gr_splinegen1(3, 0, 0, nullptr, 0.0, 4, kBezier, nullptr, 0.0, 10.0, cb, b);
   ASSERT_EQ(ca, cb);
-  for (int i = 0; i < ca; ++i) expect_pt(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < ca; ++i)
+    expect_pt(a[static_cast<std::size_t>(i)], b[static_cast<std::size_t>(i)]);
 }
 
 TEST(GxSpline, WeightsMakeARationalQuarterCircle) {
@@ -93,8 +94,8 @@ TEST(GxSpline, InvalidDefinitionsGiveNoCurve) {
     SCOPED_TRACE(c.name);
     std::vector<Gx_Pt> out(3);
     int count = -1;
-    EXPECT_EQ(gr_splinegen1(c.degree, 0, c.knot_count, c.knots, 0.0, c.n, c.ctrl, c.weights, 0.0, 10.0,
-                            count, out),
+    EXPECT_EQ(gr_splinegen1(c.degree, 0, c.knot_count, c.knots, 0.0, c.n, c.ctrl, c.weights, 0.0,
+                            10.0, count, out),
               0);
     EXPECT_EQ(count, 0);
     EXPECT_TRUE(out.empty());
@@ -102,7 +103,8 @@ TEST(GxSpline, InvalidDefinitionsGiveNoCurve) {
 }
 
 Generate_Spline make_fit(const std::vector<Gx_Pt>& fit, Gx_Vec t0 = {}, Gx_Vec t1 = {}) {
-  Generate_Spline g(3, static_cast<int>(fit.size()), 1e-5, t0.x, t0.y, t0.z, t1.x, t1.y, t1.z, 0, 3.0);
+  Generate_Spline g(3, static_cast<int>(fit.size()), 1e-5, t0.x, t0.y, t0.z, t1.x, t1.y, t1.z, 0,
+                    3.0);
   for (std::size_t i = 0; i < fit.size(); ++i) g.point_buffer()[i] = fit[i];
   return g;
 }

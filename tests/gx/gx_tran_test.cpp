@@ -113,8 +113,8 @@ TEST(GxTran, FlagsFollowTheComposedMatrix) {
       {"full turn", rotate_transf(2 * kPi), false, false},
       {"mirror in y (normal y)", reflect_transf(Gx_Vec(0, 1, 0)), false, true},
       {"mirror in x (normal x)", reflect_transf(Gx_Vec(1, 0, 0)), true, true},
-      {"two mirrors make a rotation", reflect_transf(Gx_Vec(0, 1, 0)) * reflect_transf(Gx_Vec(1, 1, 0)), true,
-       false},
+      {"two mirrors make a rotation",
+       reflect_transf(Gx_Vec(0, 1, 0)) * reflect_transf(Gx_Vec(1, 1, 0)), true, false},
       {"rotation undone", rotate_transf(0.5) * rotate_transf(-0.5), false, false},
       {"mirror then turn", reflect_transf(Gx_Vec(0, 1, 0)) * rotate_transf(0.3), true, true},
   };

@@ -295,7 +295,8 @@ TEST(CxImageBmp, ReadsOneBitRowsAcrossByteBoundaries) {
   CxImage img(m.b.data(), static_cast<DWORD>(m.b.size()), CXIMAGE_FORMAT_BMP);
   ASSERT_TRUE(img.IsValid()) << img.GetLastError();
   for (long x = 0; x < 9; ++x)
-    EXPECT_EQ(img.GetPixelColor(x, 0).rgbGreen, x % 2 == 0 ? 255 : 0) << x << " " << dump("bmp1", img);
+    EXPECT_EQ(img.GetPixelColor(x, 0).rgbGreen, x % 2 == 0 ? 255 : 0)
+        << x << " " << dump("bmp1", img);
 }
 
 TEST(CxImageBmp, WritesA24BitFileWithPelsPerMetre) {

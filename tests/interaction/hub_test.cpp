@@ -78,7 +78,8 @@ class Count_Tool : public YM_Mouse_Tool {
   std::vector<Key_Call> keys;
   std::vector<std::string> handlers;
 
-  Count_Tool(long tag, const char* title, YM_Operation* op) : YM_Mouse_Tool(tag, YM_String(title), op) {
+  Count_Tool(long tag, const char* title, YM_Operation* op)
+      : YM_Mouse_Tool(tag, YM_String(title), op) {
     ++live;
   }
   Count_Tool() { ++live; }
@@ -104,7 +105,8 @@ class Count_Tool : public YM_Mouse_Tool {
 std::vector<std::string> g_callback_log;
 void __stdcall before_cb(int message, int flags, double x, double y) {
   g_callback_log.push_back("before " + std::to_string(message) + " " + std::to_string(flags) + " " +
-                           std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+                           std::to_string(static_cast<int>(x)) + " " +
+                           std::to_string(static_cast<int>(y)));
 }
 void __stdcall after_cb(int message, int, double, double) {
   g_callback_log.push_back("after " + std::to_string(message));
@@ -158,10 +160,10 @@ bool same_point(const Gx_Pt& a, const Gx_Pt& b) {
 TEST_F(Hub_Test, GlobalsFollowConstructionAndDestructionOrder) {
   struct Case {
     const char* name;
-    std::vector<int> destroy;         // indices of three operations, in destruction order
-    std::vector<int> active_after;    // g_active_operation after each destruction (-1 null)
-    int recording;                    // the operation named by g_Undo_Redo_operation
-    std::vector<int> recording_after; // ... after each destruction (-1 null)
+    std::vector<int> destroy;          // indices of three operations, in destruction order
+    std::vector<int> active_after;     // g_active_operation after each destruction (-1 null)
+    int recording;                     // the operation named by g_Undo_Redo_operation
+    std::vector<int> recording_after;  // ... after each destruction (-1 null)
   };
   const Case cases[] = {
       {"newest first", {2, 1, 0}, {1, 0, -1}, 2, {-1, -1, -1}},
@@ -184,7 +186,9 @@ TEST_F(Hub_Test, GlobalsFollowConstructionAndDestructionOrder) {
       delete ops[c.destroy[k]];
       alive[c.destroy[k]] = false;
       EXPECT_EQ(g_active_operation, c.active_after[k] < 0 ? nullptr : ops[c.active_after[k]]) << k;
-      EXPECT_EQ(g_Undo_Redo_operation, c.recording_after[k] < 0 ? nullptr : ops[c.recording_after[k]]) << k;
+      EXPECT_EQ(g_Undo_Redo_operation,
+                c.recording_after[k] < 0 ? nullptr : ops[c.recording_after[k]])
+          << k;
       int n = 0;
       for (bool a : alive) n += a;
       EXPECT_EQ(g_operation_list.count, n);
@@ -327,7 +331,8 @@ TEST_F(Hub_Test, CreateDrawingReplacesDrawingAndClearsSelection) {
   EXPECT_EQ(op.undo_redo()->drawing(), op.drawing());
 }
 
-// ---- message routing -----------------------------------------------------------------------------
+// ---- message routing
+// -----------------------------------------------------------------------------
 
 TEST_F(Hub_Test, WindowMessagesReachTheActiveTool) {
   YM_Operation op;
@@ -454,9 +459,9 @@ TEST_F(Hub_Test, BaseToolDispatchesToHandlersBetweenCallbacks) {
     int message;
     const char* handler;  // null: none
   };
-  const Case cases[] = {{WM_MOUSEMOVE, "mousemove 4"},     {WM_LBUTTONDOWN, "lbuttondown 4"},
-                        {WM_LBUTTONUP, "lbuttonup 4"},     {WM_LBUTTONDBLCLK, "lbuttondblclk 4"},
-                        {WM_RBUTTONDOWN, "rbuttondown 4"}, {WM_RBUTTONUP, "rbuttonup 4"},
+  const Case cases[] = {{WM_MOUSEMOVE, "mousemove 4"},        {WM_LBUTTONDOWN, "lbuttondown 4"},
+                        {WM_LBUTTONUP, "lbuttonup 4"},        {WM_LBUTTONDBLCLK, "lbuttondblclk 4"},
+                        {WM_RBUTTONDOWN, "rbuttondown 4"},    {WM_RBUTTONUP, "rbuttonup 4"},
                         {WM_RBUTTONDBLCLK, "rbuttondblclk 4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.handler);
@@ -483,7 +488,8 @@ TEST_F(Hub_Test, BaseToolDispatchesToHandlersBetweenCallbacks) {
   EXPECT_EQ(tool->cur_pos().z, 0.0);
 }
 
-// ---- tools ---------------------------------------------------------------------------------------
+// ---- tools
+// ---------------------------------------------------------------------------------------
 
 TEST_F(Hub_Test, ToolListOwnershipAndActiveTool) {
   YM_Operation op;
@@ -528,7 +534,8 @@ TEST_F(Hub_Test, ToolListOwnershipAndActiveTool) {
   new Count_Tool(3, "d", &op);  // deleted with the operation
 }
 
-// ---- undo and redo entry points -------------------------------------------------------------------
+// ---- undo and redo entry points
+// -------------------------------------------------------------------
 
 TEST_F(Hub_Test, UndoAndRedoRebuildAndRepaintWhatTheHistoryRestores) {
   YM_Operation other;
@@ -611,7 +618,8 @@ TEST_F(Hub_Test, ViewHistoryCommandsStepTheActiveView) {
   EXPECT_FALSE(op.is_can_previous_view());
 }
 
-// ---- rebinding and closing the drawing ---------------------------------------------------------------
+// ---- rebinding and closing the drawing
+// ---------------------------------------------------------------
 
 TEST_F(Hub_Test, DrawingRebindsViewsAndClearsSelection) {
   YM_Operation op;

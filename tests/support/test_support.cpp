@@ -55,9 +55,11 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
   return std::fclose(f) == 0;
 }
 
-std::string dump_pixels(const std::string& name, int width, int height, const std::uint32_t* pixels) {
+std::string dump_pixels(const std::string& name, int width, int height,
+                        const std::uint32_t* pixels) {
   std::string path = output_dir() + "/" + name + ".png";
-  return write_png(path, width, height, pixels) ? path : std::string("(could not write ") + path + ")";
+  return write_png(path, width, height, pixels) ? path
+                                                : std::string("(could not write ") + path + ")";
 }
 
 }  // namespace darvo_test

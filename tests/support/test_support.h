@@ -19,6 +19,7 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
 
 // Writes the pixels under output_dir()/<name>.png and answers the full path, for
 // attaching to a failure message.
-std::string dump_pixels(const std::string& name, int width, int height, const std::uint32_t* pixels);
+std::string dump_pixels(const std::string& name, int width, int height,
+                        const std::uint32_t* pixels);
 
 }  // namespace darvo_test

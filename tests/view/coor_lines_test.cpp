@@ -93,8 +93,8 @@ void paint_balanced(HDC dc, F&& paint) {
   const int bk = GetBkMode(dc);
   const COLORREF tc = GetTextColor(dc);
   paint();
-  EXPECT_EQ(ym_win::gdi_counts(), before) << ym_win::to_string(ym_win::gdi_counts()) << " vs "
-                                          << ym_win::to_string(before);
+  EXPECT_EQ(ym_win::gdi_counts(), before)
+      << ym_win::to_string(ym_win::gdi_counts()) << " vs " << ym_win::to_string(before);
   const ym_win::DcSelection after = ym_win::selected_objects(dc);
   EXPECT_EQ(after.pen, sel.pen);
   EXPECT_EQ(after.brush, sel.brush);
@@ -203,8 +203,8 @@ TEST_F(CoorLinesTest, AxisIconPixelsAreGreyTwoPixelPolylines) {
   const bool ok = b.count > 300 && b.x0 >= 30 - 8 - 2 && b.x1 <= 30 + 108 + 2 &&
                   b.y0 >= 130 - 108 - 2 && b.y1 <= 130 + 9 + 2 &&
                   c.pixels().at(30, 120) == 0xAAAAAA;
-  EXPECT_TRUE(ok) << "grey pixels " << b.count << " in [" << b.x0 << "," << b.x1 << "]x["
-                  << b.y0 << "," << b.y1 << "]; picture " << c.dump("coor_lines_icon");
+  EXPECT_TRUE(ok) << "grey pixels " << b.count << " in [" << b.x0 << "," << b.x1 << "]x[" << b.y0
+                  << "," << b.y1 << "]; picture " << c.dump("coor_lines_icon");
 }
 
 TEST_F(CoorLinesTest, AxisIconWithNoPolylinesOrADegenerateScaleIsSafe) {
@@ -229,9 +229,8 @@ TEST_F(CoorLinesTest, DrawFollowsTheSwitchesOfTheActiveOperation) {
     bool want_icon, want_page, want_screen;
   };
   const Case cases[] = {
-      {0, 0, 0, false, false, false}, {1, 0, 0, true, false, false},
-      {0, 1, 0, false, true, false},  {0, 0, 1, false, false, true},
-      {0, 1, 1, false, true, false},  {1, 1, 1, true, true, false},
+      {0, 0, 0, false, false, false}, {1, 0, 0, true, false, false}, {0, 1, 0, false, true, false},
+      {0, 0, 1, false, false, true},  {0, 1, 1, false, true, false}, {1, 1, 1, true, true, false},
   };
   lines_.page_width = 4;
   lines_.page_height = 3;
@@ -313,8 +312,10 @@ TEST_F(CoorLinesTest, WorldGridSpacingFollowsModeSpacingAndZoom) {
     const int right = 5 + static_cast<int>(10 * k.s), bottom = 5 + static_cast<int>(8 * k.s);
     // A row between grid rows (y = 1 unit) and a column between grid columns (x = 1 unit).
     const int probe_y = 5 + static_cast<int>(k.s) + 1, probe_x = 5 + static_cast<int>(k.s) + 1;
-    auto pic = [&] { return c.dump("coor_lines_grid_mode" + std::to_string(k.mode) + "_s" +
-                                   std::to_string(static_cast<int>(k.s))); };
+    auto pic = [&] {
+      return c.dump("coor_lines_grid_mode" + std::to_string(k.mode) + "_s" +
+                    std::to_string(static_cast<int>(k.s)));
+    };
     EXPECT_EQ(columns_of(p, probe_y, 6, right - 1, 0xAAAAAA), k.grey_columns) << pic();
     EXPECT_EQ(rows_of(p, probe_x, 6, bottom - 1, 0xAAAAAA), k.grey_rows) << pic();
     // The closing lines are black in mode 1; mode 0 has only the page outline.
@@ -493,19 +494,19 @@ class RulerTest : public CoorLinesTest {
 
 TEST_F(RulerTest, TickLadderByZoom) {
   struct Case {
-    double s;                     // pixels per drawing unit
-    double step;                  // expected tick step in drawing units
+    double s;                      // pixels per drawing unit
+    double step;                   // expected tick step in drawing units
     std::vector<std::string> top;  // labels of the top ruler (every 10 ticks)
   };
   const Case cases[] = {
-      {0.5, 20, {"0", "200"}},           // K = 20
-      {4, 3, {"0", "30"}},               // K = 2.5: round to 3
-      {5, 2, {"0", "20"}},               // K = 2
-      {10, 1.1, {"0", "11"}},            // K = 1: not above 1, t = 10
-      {28, 0.4, {"0", "4"}},             // K = 0.357: t = 3
-      {180, 0.06, {"0.0", "0.6"}},       // K = 0.0556
-      {1800, 0.006, {"0.00", "0.06"}},   // K = 0.00556
-      {25000, 0.001, {"0.00"}},          // K = 0.0004: the smallest step
+      {0.5, 20, {"0", "200"}},          // K = 20
+      {4, 3, {"0", "30"}},              // K = 2.5: round to 3
+      {5, 2, {"0", "20"}},              // K = 2
+      {10, 1.1, {"0", "11"}},           // K = 1: not above 1, t = 10
+      {28, 0.4, {"0", "4"}},            // K = 0.357: t = 3
+      {180, 0.06, {"0.0", "0.6"}},      // K = 0.0556
+      {1800, 0.006, {"0.00", "0.06"}},  // K = 0.00556
+      {25000, 0.001, {"0.00"}},         // K = 0.0004: the smallest step
   };
   const std::uint32_t line = px(0xFF0000);
   for (const Case& k : cases) {
@@ -603,8 +604,7 @@ TEST_F(RulerTest, FarZoomedOutAndPannedLabelsStayExact) {
   // near 1e13 (far beyond 32 bits), labels of 18 digits.
   Canvas c(kW, kH);
   paint(c, translate_transf(-1e17, -1e17) * view_tran(0.001, 20, 20));
-  EXPECT_EQ(top_texts(c),
-            (std::vector<std::string>{"100000000000000000", "100000000000100000"}));
+  EXPECT_EQ(top_texts(c), (std::vector<std::string>{"100000000000000000", "100000000000100000"}));
 }
 
 TEST_F(RulerTest, LabelsUseThePointWhateverTheProcessLocale) {
@@ -795,7 +795,8 @@ TEST_F(CoorLinesInView, FullRepaintPaintsTheIconAndTheRulersOnceTheWindowIsStore
   auto p = window_pixels();
   // No window stored in the painter yet: no rulers.
   EXPECT_NE(p.at(60, 5), kWhite) << view_test::dump("coor_lines_view_no_rulers", p);
-  EXPECT_GT(view_test::count_pixels(p, 0xAAAAAA), 100) << view_test::dump("coor_lines_view_icon", p);
+  EXPECT_GT(view_test::count_pixels(p, 0xAAAAAA), 100)
+      << view_test::dump("coor_lines_view_icon", p);
   EXPECT_EQ(p.at(50, 50), 0xAAAAAAu) << view_test::dump("coor_lines_view_icon", p);  // Y arrow
 
   view().coor_lines().hwnd = window();
@@ -803,8 +804,8 @@ TEST_F(CoorLinesInView, FullRepaintPaintsTheIconAndTheRulersOnceTheWindowIsStore
   paint();
   p = window_pixels();
   auto pic = [&] { return view_test::dump("coor_lines_view_rulers", p); };
-  EXPECT_EQ(p.at(60, 5), kWhite) << pic();                    // top band
-  EXPECT_EQ(p.at(5, 60), kWhite) << pic();                    // left band
+  EXPECT_EQ(p.at(60, 5), kWhite) << pic();                     // top band
+  EXPECT_EQ(p.at(5, 60), kWhite) << pic();                     // left band
   EXPECT_EQ(p.at(60, 20), view_test::rgb(0xFF0000)) << pic();  // top border
   EXPECT_EQ(p.at(20, 60), view_test::rgb(0xFF0000)) << pic();  // left border
   EXPECT_GT(view_test::count_pixels(p, 0xAAAAAA), 100) << pic();

@@ -26,7 +26,9 @@ Gx_Rect box(double l, double t, double r, double b) {
   return x;
 }
 
-std::string out_path(const std::string& name) { return darvo_test::output_dir() + "/" + name; }
+std::string out_path(const std::string& name) {
+  return darvo_test::output_dir() + "/" + name;
+}
 
 // The export scene: box (0, 10)-(20, 0) at 30 pixels high gives a 60 x 30 picture (3
 // pixels per unit); a red line across its middle lands on picture row 15.
@@ -37,22 +39,27 @@ class Export : public view_test::View_Fixture {
   Gx_Rect scene_ = box(0, 10, 20, 0);
 
   void add_middle_line(long color = kRed) { add_line(Gx_Pt(0, 5), Gx_Pt(20, 5), color); }
-  bool export_to(const std::string& file, long height = 30, long background = kWhite, long dpi = 96) {
+  bool export_to(const std::string& file, long height = 30, long background = kWhite,
+                 long dpi = 96) {
     return view().export_image(file.c_str(), scene_, 0, height, 0, background, dpi);
   }
 };
 
 bool near_colour(const RGBQUAD& q, int r, int g, int b, int tol) {
-  return std::abs(q.rgbRed - r) <= tol && std::abs(q.rgbGreen - g) <= tol && std::abs(q.rgbBlue - b) <= tol;
+  return std::abs(q.rgbRed - r) <= tol && std::abs(q.rgbGreen - g) <= tol &&
+         std::abs(q.rgbBlue - b) <= tol;
 }
 
 // A lossy codec smears a one-pixel line; red still clearly dominates there.
-bool reddish(const RGBQUAD& q) { return q.rgbRed >= q.rgbGreen + 60 && q.rgbRed >= q.rgbBlue + 60; }
+bool reddish(const RGBQUAD& q) {
+  return q.rgbRed >= q.rgbGreen + 60 && q.rgbRed >= q.rgbBlue + 60;
+}
 
 TEST(ExportFit, BoxIsCentredAndFittedWithYUp) {
   const Gx_Rect b = box(0, 100, 200, 0);
   const Gx_Tran e = ym_export_fit_transf(b, 600, 300);
-  const Gx_Pt centre = Gx_Pt(100, 50, 0) * e, top_left = Gx_Pt(0, 100, 0) * e, bottom_right = Gx_Pt(200, 0, 0) * e;
+  const Gx_Pt centre = Gx_Pt(100, 50, 0) * e, top_left = Gx_Pt(0, 100, 0) * e,
+              bottom_right = Gx_Pt(200, 0, 0) * e;
   EXPECT_NEAR(centre.x, 300, 1e-9);
   EXPECT_NEAR(centre.y, 150, 1e-9);
   EXPECT_NEAR(top_left.x, 0, 1e-9);
@@ -66,7 +73,7 @@ TEST(ExportFormat, CodeFollowsTheExtension) {
     const char* file;
     unsigned long code;
   } cases[] = {
-      {"a.png", 4}, {"a.jpeg", 3}, {"A.BMP", 1}, {"b.gif", 2},  {"c.tif", 6},
+      {"a.png", 4},  {"a.jpeg", 3}, {"A.BMP", 1}, {"b.gif", 2}, {"c.tif", 6},
       {"c.TIFF", 6}, {"d.wmf", 10}, {"noext", 3}, {"e.jpg", 3}, {"dir.png/file", 3},
   };
   for (const auto& c : cases) EXPECT_EQ(ym_export_format_code(c.file), c.code) << c.file;
@@ -81,8 +88,8 @@ struct File_Case {
 TEST_F(Export, FilesAreWrittenInTheFormatOfTheirExtensionAndReadBack) {
   add_middle_line();
   const File_Case cases[] = {
-      {"export_scene.png", CXIMAGE_FORMAT_PNG, 0}, {"export_scene.bmp", CXIMAGE_FORMAT_BMP, 0},
-      {"export_scene.tif", CXIMAGE_FORMAT_TIF, 0}, {"export_scene.gif", CXIMAGE_FORMAT_GIF, 8},
+      {"export_scene.png", CXIMAGE_FORMAT_PNG, 0},  {"export_scene.bmp", CXIMAGE_FORMAT_BMP, 0},
+      {"export_scene.tif", CXIMAGE_FORMAT_TIF, 0},  {"export_scene.gif", CXIMAGE_FORMAT_GIF, 8},
       {"export_scene.jpg", CXIMAGE_FORMAT_JPG, 90}, {"export_scene.jpeg", CXIMAGE_FORMAT_JPG, 90},
   };
   for (const auto& c : cases) {
@@ -96,8 +103,10 @@ TEST_F(Export, FilesAreWrittenInTheFormatOfTheirExtensionAndReadBack) {
     EXPECT_EQ(back.GetHeight(), 30u) << c.name;
     // Picture row 15 from the top is DIB row 14 from the bottom.
     const RGBQUAD line = back.GetPixelColor(30, 14);
-    EXPECT_TRUE(c.tolerance > 10 ? reddish(line) : near_colour(line, 255, 0, 0, c.tolerance)) << c.name << ": line pixel";
-    EXPECT_TRUE(near_colour(back.GetPixelColor(30, 25), 255, 255, 255, c.tolerance)) << c.name << ": background";
+    EXPECT_TRUE(c.tolerance > 10 ? reddish(line) : near_colour(line, 255, 0, 0, c.tolerance))
+        << c.name << ": line pixel";
+    EXPECT_TRUE(near_colour(back.GetPixelColor(30, 25), 255, 255, 255, c.tolerance))
+        << c.name << ": background";
     if (c.code == CXIMAGE_FORMAT_PNG) EXPECT_EQ(back.GetXDPI(), 300) << "resolution";
   }
 }
@@ -131,7 +140,8 @@ TEST_F(Export, FailingSavesAnswerFalse) {
   const ym_win::GdiCounts before = ym_win::gdi_counts();
   EXPECT_FALSE(export_to("/nonexistent-folder-of-darvo/x.png"));
   EXPECT_FALSE(export_to(out_path("export_scene.wmf"))) << "no WMF encoder";
-  EXPECT_FALSE(view().export_image_old("/nonexistent-folder-of-darvo/x.bmp", scene_, 60, 30, 0, kWhite, 0));
+  EXPECT_FALSE(
+      view().export_image_old("/nonexistent-folder-of-darvo/x.bmp", scene_, 60, 30, 0, kWhite, 0));
   EXPECT_EQ(ym_win::gdi_counts(), before);
 }
 
@@ -156,15 +166,20 @@ TEST_F(Export, DegenerateAndOversizedPicturesAreRefused) {
   for (const auto& c : cases) {
     ym_win::reset_message_boxes();
     Gx_Rect b = c.b;
-    EXPECT_FALSE(view().export_image(out_path("refused.png").c_str(), b, 0, c.height, 0, kWhite, 96)) << c.name;
+    EXPECT_FALSE(
+        view().export_image(out_path("refused.png").c_str(), b, 0, c.height, 0, kWhite, 96))
+        << c.name;
     ASSERT_EQ(ym_win::message_box_log().size(), c.message ? 1u : 0u) << c.name;
     if (c.message) {
       EXPECT_EQ(ym_win::message_box_log()[0].caption, "Veltra Error Message");
-      EXPECT_EQ(ym_win::message_box_log()[0].text.rfind("The image is too large,Out of memery! \r\n", 0), 0u);
+      EXPECT_EQ(
+          ym_win::message_box_log()[0].text.rfind("The image is too large,Out of memery! \r\n", 0),
+          0u);
     }
   }
   ym_win::reset_message_boxes();
-  EXPECT_FALSE(view().export_image_old(out_path("refused.png").c_str(), scene_, 20000, 20000, 0, kWhite, 0));
+  EXPECT_FALSE(
+      view().export_image_old(out_path("refused.png").c_str(), scene_, 20000, 20000, 0, kWhite, 0));
   EXPECT_EQ(ym_win::message_box_log().size(), 1u);
 }
 
@@ -227,7 +242,8 @@ TEST_F(Export, OutPutImageWritesJpegWhateverTheExtension) {
 TEST_F(Export, OutPutImageFailuresAnswerFalse) {
   Gx_Void_List none;
   EXPECT_FALSE(api_out_put_image(out_path("none.jpg").c_str(), 0, 30, 0, 0, none));
-  EXPECT_FALSE(api_out_put_image(out_path("none.jpg").c_str(), 0, 30, 0, 0, static_cast<YM_Drawing*>(nullptr)));
+  EXPECT_FALSE(api_out_put_image(out_path("none.jpg").c_str(), 0, 30, 0, 0,
+                                 static_cast<YM_Drawing*>(nullptr)));
   add_middle_line();
   EXPECT_FALSE(api_out_put_image("/nonexistent-folder-of-darvo/x.jpg", 0, 30, 0, 0, &drawing()));
   EXPECT_FALSE(api_out_put_image(out_path("big.jpg").c_str(), 0, 1000000, 0, 0, &drawing()));
@@ -240,7 +256,8 @@ TEST(ExportPtset, PolylineIsDrawnSegmentBySegment) {
   Gx_Pt_Set single(1, one);
   draw_ptset_to_image(&picture, single, Gx_Tran(), 0x0000FF, 1);
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 10; ++x) ASSERT_EQ(picture.GetPixelColor(x, y).rgbRed, 0) << "one point draws nothing";
+    for (int x = 0; x < 10; ++x)
+      ASSERT_EQ(picture.GetPixelColor(x, y).rgbRed, 0) << "one point draws nothing";
 
   Gx_Pt corner[] = {{1, 1, 0}, {8, 1, 0}, {8, 8, 0}};
   Gx_Pt_Set path(3, corner);
@@ -250,7 +267,8 @@ TEST(ExportPtset, PolylineIsDrawnSegmentBySegment) {
   EXPECT_EQ(picture.GetPixelColor(8, 4).rgbRed, 255);
   EXPECT_EQ(picture.GetPixelColor(4, 4).rgbRed, 0);
   draw_ptset_to_image(nullptr, path, Gx_Tran(), 0x0000FF, 1);  // nothing, no crash
-  draw_line_to_image(&picture, Gx_Pt(-1e300, 0, 0), Gx_Pt(1e300, 1e300, 0), 0x00FF00, 1);  // clamped, no UB
+  draw_line_to_image(&picture, Gx_Pt(-1e300, 0, 0), Gx_Pt(1e300, 1e300, 0), 0x00FF00,
+                     1);  // clamped, no UB
 }
 
 }  // namespace

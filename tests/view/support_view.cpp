@@ -25,11 +25,13 @@ std::vector<Probe_Call>& Probe::log() {
 }
 
 void Probe::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
-  log().push_back({this, dc != nullptr, qdc.GetColor(), qdc.IsLineStyleDashed(), Gx_Pt() * view, false});
+  log().push_back(
+      {this, dc != nullptr, qdc.GetColor(), qdc.IsLineStyleDashed(), Gx_Pt() * view, false});
 }
 
 void Probe::draw_key_point(HDC dc, Gx_Qdc& qdc, const Gx_Tran& view) {
-  log().push_back({this, dc != nullptr, qdc.GetColor(), qdc.IsLineStyleDashed(), Gx_Pt() * view, true});
+  log().push_back(
+      {this, dc != nullptr, qdc.GetColor(), qdc.IsLineStyleDashed(), Gx_Pt() * view, true});
 }
 
 std::vector<Probe_Call> Probe::calls() const {
@@ -46,7 +48,8 @@ Group_Probe::Group_Probe(const Gx_Rect& box, long color) {
 }
 
 void Group_Probe::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
-  Probe::log().push_back({this, dc != nullptr, qdc.GetColor(), qdc.IsLineStyleDashed(), Gx_Pt() * view, false});
+  Probe::log().push_back(
+      {this, dc != nullptr, qdc.GetColor(), qdc.IsLineStyleDashed(), Gx_Pt() * view, false});
 }
 
 std::vector<Probe_Call> Group_Probe::calls() const {
@@ -90,8 +93,8 @@ void View_Fixture::TearDown() {
   g_x_y_jiaohuan = swap_;
   Probe::log().clear();
   const ym_win::GdiCounts end = ym_win::gdi_counts();
-  EXPECT_EQ(end, gdi_at_start_) << "GDI objects left behind: " << ym_win::to_string(end) << " against "
-                                << ym_win::to_string(gdi_at_start_);
+  EXPECT_EQ(end, gdi_at_start_) << "GDI objects left behind: " << ym_win::to_string(end)
+                                << " against " << ym_win::to_string(gdi_at_start_);
 }
 
 YM_Drawable* View_Fixture::add_line(const Gx_Pt& a, const Gx_Pt& b, long color) {

@@ -35,11 +35,11 @@ inline std::uint32_t rgb(long colorref) {
 // One paint call received by a probe.
 struct Probe_Call {
   const void* probe = nullptr;
-  bool on_dc = false;          // a device context was given (direct drawing)
-  COLORREF color = 0;          // the surface colour at the call
-  bool dashed = false;         // the surface line style at the call
-  Gx_Pt origin_on_screen;      // (0, 0, 0) times the view transform given
-  bool key_points = false;     // a draw_key_point call
+  bool on_dc = false;       // a device context was given (direct drawing)
+  COLORREF color = 0;       // the surface colour at the call
+  bool dashed = false;      // the surface line style at the call
+  Gx_Pt origin_on_screen;   // (0, 0, 0) times the view transform given
+  bool key_points = false;  // a draw_key_point call
 };
 
 // An entity that paints nothing and logs its paint calls. Its box is set directly.

@@ -100,7 +100,8 @@ TEST_F(View, TwentyPixelSurfaceDoesNotFreezeTheTransform) {
   EXPECT_EQ(view().usable_width(), 0.0);
   view().zoom_transf(scale_transf(2));
   view().compute_transf();
-  EXPECT_DOUBLE_EQ(view().drawing_to_screen().scale(), 2.0) << "a usable size of 0 blocked compute_transf";
+  EXPECT_DOUBLE_EQ(view().drawing_to_screen().scale(), 2.0)
+      << "a usable size of 0 blocked compute_transf";
 
   ASSERT_TRUE(ym_win::resize_window(window(), 50, 40));
   view().zoom_transf(scale_transf(3));
@@ -282,7 +283,7 @@ TEST_F(View, ArrayCopyPreviewShiftsCopiesByTheListSizePlusTheGap) {
 }
 
 TEST_F(View, FullRepaintPaintsAxisIconAndRulersOfItsCoordinateLines) {
-  op().settings().set_bool_val(1, 1);  // axis icon on
+  op().settings().set_bool_val(1, 1);   // axis icon on
   view().coor_lines().hwnd = window();  // rulers are drawn once the host stores the window
   view().zoom_transf(translate_transf(20, -20, 0));  // the origin at pixel (40, 40)
   view().compute_transf();
@@ -324,7 +325,8 @@ TEST_F(View, PaintWithTheFlagClearOnlyCopiesTheSurface) {
   paint();
   px = window_pixels();
   EXPECT_EQ(px.at(25, 20), green) << "the old surface is copied";
-  EXPECT_EQ(px.at(25, 30), 0u) << "the new line waits for a re-render: " << view_test::dump("ViewFlagClear", px);
+  EXPECT_EQ(px.at(25, 30), 0u) << "the new line waits for a re-render: "
+                               << view_test::dump("ViewFlagClear", px);
 
   view().invalidate();
   paint();
@@ -341,7 +343,8 @@ TEST_F(View, BackgroundImageIsStretchedOrPlacedAndPartialRepaintsInvalidate) {
   view().invalidate();
   paint();
   auto px = window_pixels();
-  EXPECT_EQ(px.at(5, 5), rgb(RGB(0, 0, 200))) << "mode 0 stretches: " << view_test::dump("ViewBkStretch", px);
+  EXPECT_EQ(px.at(5, 5), rgb(RGB(0, 0, 200)))
+      << "mode 0 stretches: " << view_test::dump("ViewBkStretch", px);
   EXPECT_EQ(px.at(60, 60), rgb(RGB(0, 0, 200)));
 
   view().image_mode = 3;
@@ -395,7 +398,8 @@ TEST_F(View, RedrawListRepaintsTheOrderedScreenBoxGrownByFour) {
     EXPECT_EQ(got.left, c.expected.left) << c.name;
     EXPECT_EQ(got.top, c.expected.top) << c.name;
     EXPECT_EQ(got.right, c.expected.right) << c.name;
-    EXPECT_EQ(got.bottom, c.expected.bottom) << c.name << " " << view_test::dump("ViewRedrawList", px);
+    EXPECT_EQ(got.bottom, c.expected.bottom)
+        << c.name << " " << view_test::dump("ViewRedrawList", px);
     const int area = (c.expected.right - c.expected.left) * (c.expected.bottom - c.expected.top);
     EXPECT_EQ(view_test::count_pixels(px, 0), area) << c.name;
     EXPECT_EQ(e->calls().size(), 1u) << c.name;

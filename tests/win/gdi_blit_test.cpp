@@ -15,7 +15,9 @@ namespace {
 class GdiBlit : public Balanced {};
 
 // A distinct colour per pixel: R = x, G = y, B = tag.
-COLORREF tag(int x, int y, int t = 0x40) { return RGB(x, y, t); }
+COLORREF tag(int x, int y, int t = 0x40) {
+  return RGB(x, y, t);
+}
 
 void paint_tags(Canvas& c, int t = 0x40) {
   for (int y = 0; y < c.height(); ++y)
@@ -28,11 +30,11 @@ TEST_F(GdiBlit, BitBltClipsAtBothEnds) {
   struct Case {
     int x, y, w, h, sx, sy;
   } cases[] = {
-      {1, 1, 4, 4, 1, 1},     // inside
-      {-3, -2, 8, 8, 0, 0},   // destination off the top-left
-      {5, 5, 10, 10, 0, 0},   // destination off the bottom-right
-      {0, 0, 8, 8, -2, -3},   // source off the top-left
-      {0, 0, 8, 8, 3, 4},     // source off the bottom-right
+      {1, 1, 4, 4, 1, 1},                              // inside
+      {-3, -2, 8, 8, 0, 0},                            // destination off the top-left
+      {5, 5, 10, 10, 0, 0},                            // destination off the bottom-right
+      {0, 0, 8, 8, -2, -3},                            // source off the top-left
+      {0, 0, 8, 8, 3, 4},                              // source off the bottom-right
       {0, 0, 2000000000, 2000000000, -1000000000, 0},  // huge extents
   };
   for (const Case& c : cases) {
@@ -60,8 +62,10 @@ TEST_F(GdiBlit, BitBltRopsAndClipRegion) {
   struct Case {
     DWORD rop;
     COLORREF want;
-  } cases[] = {{SRCCOPY, RGB(0x0F, 0xF0, 0x33)}, {SRCPAINT, RGB(0x3F, 0xFC, 0x3F)},
-               {SRCAND, RGB(0x0C, 0x30, 0x30)},  {SRCINVERT, RGB(0x33, 0xCC, 0x0F)},
+  } cases[] = {{SRCCOPY, RGB(0x0F, 0xF0, 0x33)},
+               {SRCPAINT, RGB(0x3F, 0xFC, 0x3F)},
+               {SRCAND, RGB(0x0C, 0x30, 0x30)},
+               {SRCINVERT, RGB(0x33, 0xCC, 0x0F)},
                {WHITENESS, RGB(255, 255, 255)}};
   for (const Case& c : cases) {
     dst.clear(RGB(0x3C, 0x3C, 0x3C));
@@ -83,7 +87,8 @@ TEST_F(GdiBlit, BitBltWithinOneBitmapOverlaps) {
     BitBlt(c.dc(), 2 * dir + 2, 3 * dir + 3, 5, 4, c.dc(), 2, 3, SRCCOPY);
     for (int y = 0; y < 4; ++y)
       for (int x = 0; x < 5; ++x)
-        ASSERT_EQ(c.at(x + 2 * dir + 2, y + 3 * dir + 3), tag(x + 2, y + 3)) << dir << " " << x << "," << y;
+        ASSERT_EQ(c.at(x + 2 * dir + 2, y + 3 * dir + 3), tag(x + 2, y + 3))
+            << dir << " " << x << "," << y;
   }
 }
 
@@ -145,8 +150,10 @@ TEST_F(GdiBlit, StretchDIBitsBothDepthsAndRowOrders) {
       BITMAPINFO out_info = info;
       std::vector<unsigned char> out(bits.size(), 0);
       Canvas small(3, 2);
-      StretchDIBits(small.dc(), 0, 0, 3, 2, 0, 0, 3, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
-      EXPECT_EQ(GetDIBits(small.dc(), small.bitmap(), 0, 2, out.data(), &out_info, DIB_RGB_COLORS), 2);
+      StretchDIBits(small.dc(), 0, 0, 3, 2, 0, 0, 3, 2, bits.data(), &info, DIB_RGB_COLORS,
+                    SRCCOPY);
+      EXPECT_EQ(GetDIBits(small.dc(), small.bitmap(), 0, 2, out.data(), &out_info, DIB_RGB_COLORS),
+                2);
       int row = ((3 * bpp / 8 + 3) / 4) * 4;
       for (int r = 0; r < 2; ++r) {
         for (int i = 0; i < 3 * bpp / 8; ++i) {
@@ -159,8 +166,11 @@ TEST_F(GdiBlit, StretchDIBitsBothDepthsAndRowOrders) {
   std::vector<unsigned char> bits = make_dib(24, true, info);
   Canvas dst(4, 4);
   info.bmiHeader.biBitCount = 8;
-  EXPECT_EQ(StretchDIBits(dst.dc(), 0, 0, 3, 2, 0, 0, 3, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY), 0);
-  EXPECT_EQ(StretchDIBits(dst.dc(), 0, 0, 3, 2, 0, 0, 3, 2, nullptr, &info, DIB_RGB_COLORS, SRCCOPY), 0);
+  EXPECT_EQ(
+      StretchDIBits(dst.dc(), 0, 0, 3, 2, 0, 0, 3, 2, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY),
+      0);
+  EXPECT_EQ(
+      StretchDIBits(dst.dc(), 0, 0, 3, 2, 0, 0, 3, 2, nullptr, &info, DIB_RGB_COLORS, SRCCOPY), 0);
 }
 
 TEST_F(GdiBlit, GetDIBitsSizeQueryAndDibSections) {

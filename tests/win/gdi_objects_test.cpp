@@ -51,13 +51,23 @@ TEST_F(GdiObjects, BadHandlesAnswerTheFailureResult) {
         {"StrokeAndFillPath", [&] { return StrokeAndFillPath(bad) == FALSE; }},
         {"SelectClipRgn", [&] { return SelectClipRgn(bad, nullptr) == ERROR; }},
         {"BitBlt", [&] { return BitBlt(bad, 0, 0, 1, 1, bad, 0, 0, SRCCOPY) == FALSE; }},
-        {"StretchBlt", [&] { return StretchBlt(bad, 0, 0, 2, 2, bad, 0, 0, 1, 1, SRCCOPY) == FALSE; }},
+        {"StretchBlt",
+         [&] { return StretchBlt(bad, 0, 0, 2, 2, bad, 0, 0, 1, 1, SRCCOPY) == FALSE; }},
         {"TextOutA", [&] { return TextOutA(bad, 0, 0, "a", 1) == FALSE; }},
-        {"GetTextMetricsA", [&] { TEXTMETRICA tm; return GetTextMetricsA(bad, &tm) == FALSE; }},
+        {"GetTextMetricsA",
+         [&] {
+           TEXTMETRICA tm;
+           return GetTextMetricsA(bad, &tm) == FALSE;
+         }},
         {"GetGlyphOutlineA",
-         [&] { return GetGlyphOutlineA(bad, 'a', GGO_METRICS, nullptr, 0, nullptr, nullptr) == GDI_ERROR; }},
-        {"CreateCompatibleDC", [&] { return bad == nullptr || CreateCompatibleDC(bad) == nullptr; }},
-        {"CreateCompatibleBitmap", [&] { return bad == nullptr || CreateCompatibleBitmap(bad, 4, 4) == nullptr; }},
+         [&] {
+           return GetGlyphOutlineA(bad, 'a', GGO_METRICS, nullptr, 0, nullptr, nullptr) ==
+                  GDI_ERROR;
+         }},
+        {"CreateCompatibleDC",
+         [&] { return bad == nullptr || CreateCompatibleDC(bad) == nullptr; }},
+        {"CreateCompatibleBitmap",
+         [&] { return bad == nullptr || CreateCompatibleBitmap(bad, 4, 4) == nullptr; }},
         {"SaveDC", [&] { return SaveDC(bad) == 0; }},
         {"GetCurrentObject", [&] { return GetCurrentObject(bad, OBJ_PEN) == nullptr; }},
     };
@@ -185,8 +195,8 @@ TEST_F(GdiObjects, BitmapSizeLimits) {
   struct Case {
     int w, h;
     bool ok;
-  } cases[] = {{1, 1, true},       {0, 5, false},     {5, 0, false},         {-3, 4, false},
-               {32767, 1, true},   {32768, 1, false}, {1, 32768, false},     {4096, 4096, true},
+  } cases[] = {{1, 1, true},         {0, 5, false},        {5, 0, false},     {-3, 4, false},
+               {32767, 1, true},     {32768, 1, false},    {1, 32768, false}, {4096, 4096, true},
                {16384, 8193, false}, {32767, 32767, false}};
   for (const Case& c : cases) {
     HBITMAP b = CreateCompatibleBitmap(dc, c.w, c.h);
@@ -270,12 +280,14 @@ TEST_F(GdiObjects, RecordingDcKeepsEveryCall) {
   DeleteObject(pen);
   std::vector<ym_win::GdiRecord> rec = ym_win::recorded_calls(dc);
   ASSERT_EQ(ym_win::count_calls(dc, "Polyline"), 1u);
-  auto poly = std::find_if(rec.begin(), rec.end(), [](const auto& r) { return r.name == "Polyline"; });
+  auto poly =
+      std::find_if(rec.begin(), rec.end(), [](const auto& r) { return r.name == "Polyline"; });
   ASSERT_EQ(poly->points.size(), 1u);
   EXPECT_EQ(poly->points[0].x, 5);
   EXPECT_EQ(poly->points[0].y, 6);
   EXPECT_EQ(ym_win::count_calls(dc, "SelectObject"), 2u);
-  auto text = std::find_if(rec.begin(), rec.end(), [](const auto& r) { return r.name == "TextOutA"; });
+  auto text =
+      std::find_if(rec.begin(), rec.end(), [](const auto& r) { return r.name == "TextOutA"; });
   ASSERT_NE(text, rec.end());
   EXPECT_EQ(text->text, "ab");
   EXPECT_EQ(text->ints[0], 7);

@@ -26,10 +26,10 @@ TEST_F(GdiRaster, SegmentLeavesOutItsLastPixel) {
     int pixels;
     POINT last_drawn, left_out;
   } cases[] = {
-      {{1, 1}, {6, 1}, 5, {5, 1}, {6, 1}},   // horizontal
-      {{6, 6}, {6, 1}, 5, {6, 2}, {6, 1}},   // vertical, upwards
-      {{1, 1}, {5, 5}, 4, {4, 4}, {5, 5}},   // diagonal
-      {{7, 2}, {1, 4}, 6, {2, 4}, {1, 4}},   // shallow, leftwards
+      {{1, 1}, {6, 1}, 5, {5, 1}, {6, 1}},  // horizontal
+      {{6, 6}, {6, 1}, 5, {6, 2}, {6, 1}},  // vertical, upwards
+      {{1, 1}, {5, 5}, 4, {4, 4}, {5, 5}},  // diagonal
+      {{7, 2}, {1, 4}, 6, {2, 4}, {1, 4}},  // shallow, leftwards
   };
   for (const Case& c : cases) {
     Canvas cv(8, 8);
@@ -70,8 +70,8 @@ TEST_F(GdiRaster, ClippedLinesMatchUnclippedOnes) {
     for (int y = 0; y < 20; ++y)
       for (int x = 0; x < 20; ++x)
         ASSERT_EQ(small.at(x, y), big.at(x + 80, y + 80))
-            << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " at " << x << ","
-            << y << " " << small.dump(test_name());
+            << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " at " << x << "," << y
+            << " " << small.dump(test_name());
   }
 }
 
@@ -190,8 +190,8 @@ TEST_F(GdiRaster, WidePensAreRoundAndWriteEachPixelOnce) {
     SetROP2(xr.dc(), R2_XORPEN);
     Polyline(xr.dc(), pl, 5);
   }
-  EXPECT_EQ(copy.pixels(), xr.pixels()) << xr.dump(test_name() + "_xor") << " "
-                                        << copy.dump(test_name() + "_copy");
+  EXPECT_EQ(copy.pixels(), xr.pixels())
+      << xr.dump(test_name() + "_xor") << " " << copy.dump(test_name() + "_copy");
   // Thickness and round ends of a horizontal stroke.
   for (int w : {2, 3, 4, 5, 8}) {
     Canvas cv(30, 30);
@@ -223,12 +223,9 @@ TEST_F(GdiRaster, StyledOnePixelPens) {
     int style;
     const char* row;  // 24 pixels of one horizontal line from x = 0
   } cases[] = {
-      {PS_SOLID, "xxxxxxxxxxxxxxxxxxxxxxxx"},
-      {PS_DOT, "xxx...xxx...xxx...xxx..."},
-      {PS_DASH, "xxxxxxxxxxxxxxxxxx......"},
-      {PS_DASHDOT, "xxxxxxxxx......xxx......"},
-      {PS_DASHDOTDOT, "xxxxxxxxx...xxx...xxx..."},
-      {PS_NULL, "........................"},
+      {PS_SOLID, "xxxxxxxxxxxxxxxxxxxxxxxx"},      {PS_DOT, "xxx...xxx...xxx...xxx..."},
+      {PS_DASH, "xxxxxxxxxxxxxxxxxx......"},       {PS_DASHDOT, "xxxxxxxxx......xxx......"},
+      {PS_DASHDOTDOT, "xxxxxxxxx...xxx...xxx..."}, {PS_NULL, "........................"},
   };
   for (const Case& c : cases) {
     Canvas cv(30, 3, kRed);
@@ -248,9 +245,14 @@ TEST_F(GdiRaster, StyledOnePixelPens) {
   POINT pl[] = {{0, 0}, {4, 0}, {4, 8}};
   Polyline(cv.dc(), pl, 3);
   std::string got;
-  for (int x = 0; x < 4; ++x) got += cv.at(x, 0) == kBlack ? 'x' : cv.at(x, 0) == kWhite ? 'o' : '.';
-  for (int y = 0; y < 8; ++y) got += cv.at(4, y) == kBlack ? 'x' : cv.at(4, y) == kWhite ? 'o' : '.';
-  EXPECT_EQ(got, "xxxo" "ooxxxooo") << cv.map(kBlack);
+  for (int x = 0; x < 4; ++x)
+    got += cv.at(x, 0) == kBlack ? 'x' : cv.at(x, 0) == kWhite ? 'o' : '.';
+  for (int y = 0; y < 8; ++y)
+    got += cv.at(4, y) == kBlack ? 'x' : cv.at(4, y) == kWhite ? 'o' : '.';
+  EXPECT_EQ(got,
+            "xxxo"
+            "ooxxxooo")
+      << cv.map(kBlack);
 }
 
 TEST_F(GdiRaster, PolygonFillRules) {
@@ -445,16 +447,15 @@ TEST_F(GdiRaster, ClipRegionsCopyAndRemove) {
 }
 
 TEST_F(GdiRaster, RegionCalls) {
-  HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15), d = CreateRectRgn(0, 0, 0, 0);
+  HRGN a = CreateRectRgn(0, 0, 10, 10), b = CreateRectRgn(5, 5, 15, 15),
+       d = CreateRectRgn(0, 0, 0, 0);
   struct Case {
     int mode;
     int result;
     POINT in, out;
   } cases[] = {
-      {RGN_AND, SIMPLEREGION, {6, 6}, {2, 2}},
-      {RGN_OR, COMPLEXREGION, {12, 12}, {12, 2}},
-      {RGN_XOR, COMPLEXREGION, {2, 2}, {6, 6}},
-      {RGN_DIFF, COMPLEXREGION, {2, 2}, {12, 12}},
+      {RGN_AND, SIMPLEREGION, {6, 6}, {2, 2}},    {RGN_OR, COMPLEXREGION, {12, 12}, {12, 2}},
+      {RGN_XOR, COMPLEXREGION, {2, 2}, {6, 6}},   {RGN_DIFF, COMPLEXREGION, {2, 2}, {12, 12}},
       {RGN_COPY, SIMPLEREGION, {2, 2}, {12, 12}},
   };
   for (const Case& c : cases) {

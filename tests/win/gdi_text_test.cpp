@@ -39,8 +39,8 @@ Box box_of(const Canvas& cv, COLORREF c) {
 class TextCanvas {
  public:
   explicit TextCanvas(int escapement = 0) : cv(120, 120) {
-    font_ = CreateFontA(-20, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0,
-                        0, 0, "DejaVu Sans");
+    font_ = CreateFontA(-20, 0, escapement, escapement, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+                        0, "DejaVu Sans");
     old_ = SelectObject(cv.dc(), font_);
     SetTextColor(cv.dc(), kInk);
     SetBkColor(cv.dc(), kBack);
@@ -136,8 +136,8 @@ TEST_F(GdiText, EscapementTurnsTheLine) {
   TextOutA(t.cv.dc(), 60, 110, "HHHHHH", 6);
   Box ink = box_of(t.cv, kInk);
   ASSERT_FALSE(ink.empty());
-  EXPECT_GT(ink.height(), 2 * ink.width()) << "a line turned by 90 degrees runs upwards "
-                                           << t.cv.dump(test_name());
+  EXPECT_GT(ink.height(), 2 * ink.width())
+      << "a line turned by 90 degrees runs upwards " << t.cv.dump(test_name());
   EXPECT_LE(ink.bottom, 110);
   EXPECT_LE(ink.right, 60) << "glyphs stand on the left of the upward baseline";
 }

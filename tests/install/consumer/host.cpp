@@ -1,11 +1,11 @@
 // A host built against an installed engine: opens a window, paints one line.
-#include "entities/ym_line.h"
+#include <cstdio>
 #include "core/ym_drawing.h"
+#include "entities/ym_line.h"
 #include "interaction/ym_operation.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_window.h"
 #include "platform/win/user.h"
-#include <cstdio>
 int main() {
   HWND hwnd = ym_win::create_window(1200, 800);
   {
@@ -15,7 +15,9 @@ int main() {
     line->build_draw();
     op.drawing()->add_object(line);
     op.invalidate();
-    HDC dc = GetDC(hwnd); op.draw(dc); ReleaseDC(hwnd, dc);
+    HDC dc = GetDC(hwnd);
+    op.draw(dc);
+    ReleaseDC(hwnd, dc);
     std::printf("entities: %ld\n", op.drawing()->get_active_object_list().count());
   }
   ym_win::destroy_window(hwnd);
