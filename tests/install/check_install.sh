@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what a host meets there:
-#  - only public headers are installed, and every project header they include is installed;
+#  - only public headers are installed, and together they compile with the package's flags;
 #  - the README's host example (examples/host_example.cpp) builds against the package
 #    through the CMake package and through the pkg-config line, without extra flags, and
 #    runs with a clean environment (no LD_LIBRARY_PATH), writing its PNG picture.
@@ -18,17 +18,17 @@ private=$(cd "$inc" && find . -name '*_p.h' | sort)
 if [ -n "$private" ]; then
   echo "private headers installed:"; echo "$private"; exit 1
 fi
-# core/ym_sub_command.h still names a private header; it is checked once that include goes.
-missing=0
-while IFS= read -r header; do
-  [ "$header" = "./core/ym_sub_command.h" ] && continue
-  for dep in $(sed -n 's/^ *# *include *"\([^"]*\)".*/\1/p' "$inc/$header"); do
-    if [ ! -f "$inc/$dep" ]; then
-      echo "$header includes $dep, which is not installed"; missing=1
-    fi
-  done
-done < <(cd "$inc" && find . -name '*.h' | sort)
-[ "$missing" -eq 0 ]
+# Every installed header compiles with the package's flags alone: it names only installed
+# headers and the package's dependencies. core/ym_sub_command.h still includes a private
+# header (and core/ym_undo_cmds.h includes it); both are left out until that include goes.
+not_yet="./core/ym_sub_command.h ./core/ym_undo_cmds.h"
+pc_cflags=$(PKG_CONFIG_PATH="$prefix/usr/lib/pkgconfig" pkg-config --cflags darvo)
+(cd "$inc" && find . -name '*.h' | sort) | while IFS= read -r header; do
+  case " $not_yet " in *" $header "*) continue ;; esac
+  echo "#include \"${header#./}\""
+done > "$prefix/all_headers.cpp"
+# shellcheck disable=SC2086
+c++ -fsyntax-only $pc_cflags "$prefix/all_headers.cpp"
 
 example="$src/examples/host_example.cpp"
 is_png() { [ "$(head -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]; }
