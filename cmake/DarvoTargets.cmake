@@ -1,3 +1,20 @@
+# darvo_install_public_headers(<headers...>)
+# Installs the calling folder's public headers under include/darvo/<folder>. Headers
+# named *_p.h are private to their folder and are not installed.
+function(darvo_install_public_headers)
+  set(_pub ${ARGN})
+  list(FILTER _pub EXCLUDE REGEX "_p\\.h$")
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  install(FILES ${_pub} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvo/${_rel})
+endfunction()
+
+# darvo_set_install_rpath(<target>)
+# The installed libraries sit side by side in one folder; $ORIGIN lets each find its
+# siblings wherever the package is installed, without LD_LIBRARY_PATH.
+function(darvo_set_install_rpath name)
+  set_target_properties(${name} PROPERTIES INSTALL_RPATH "$ORIGIN")
+endfunction()
+
 # darvo_library(<name> <folder-relative-to-root>)
 # Declares one layer library from every source file in the calling folder. Headers sit
 # beside their sources and are included as "platform/gx/gx_tran.h" from the project root.
@@ -17,8 +34,10 @@ function(darvo_library name)
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/darvo>)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Werror -fno-semantic-interposition)
-  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  install(FILES ${_hdrs} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvo/${_rel})
+  # The public headers are C++20; hosts get the standard with the target.
+  target_compile_features(${name} PUBLIC cxx_std_20)
+  darvo_set_install_rpath(${name})
+  darvo_install_public_headers(${_hdrs})
   set_property(GLOBAL APPEND PROPERTY DARVO_INSTALL_TARGETS ${name})
 endfunction()
 
@@ -61,6 +80,5 @@ function(darvo_engine_folder name)
   target_link_libraries(${name} PUBLIC ym_gx ym_image ym_win)
   target_compile_options(${name} PRIVATE -Wall -Wextra -Werror -fno-semantic-interposition)
   target_sources(darvo PRIVATE $<TARGET_OBJECTS:${name}>)
-  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
-  install(FILES ${_hdrs} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/darvo/${_rel})
+  darvo_install_public_headers(${_hdrs})
 endfunction()

@@ -9,6 +9,7 @@
 //   demo-window.png  what the window shows after the paint
 // It exits non-zero when any step fails.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/host_window.h"
 #include "platform/win/user.h"
+#include "view/ym_coor_lines.h"
 #include "view/ym_draw_render.h"
 
 namespace {
@@ -164,9 +166,18 @@ int main(int argc, char** argv) {
     fit_view(*view, box);
 
     // Host choices: show the axis icon and the grid, and give the rulers their window.
+    // The grid switch paints the painter's page; its mode 1 adds the grid lines, here a
+    // page the size of the frame ruled every 20 drawing units (the default is a 50 x 50
+    // page without lines).
     op.settings().set_bool_val(1, 1);
     op.settings().set_bool_val(2, 1);
-    view->coor_lines().hwnd = hwnd;
+    YM_Coor_Lines& aids = view->coor_lines();
+    aids.mode = 1;
+    aids.page_width = 600;
+    aids.page_height = 400;
+    aids.row_spacing = 20;
+    aids.column_spacing = 20;
+    aids.hwnd = hwnd;
 
     // What a WM_PAINT handler does: paint while the update flag is set, then clear it.
     op.invalidate();
@@ -177,7 +188,12 @@ int main(int argc, char** argv) {
 
     std::string exported = out_dir + "/demo.png";
     std::string window = out_dir + "/demo-window.png";
-    if (!view->export_image(exported.c_str(), box, 0, 800, 0, 0x000000, 96)) {
+    // The exporter maps the box edge to edge onto the picture, so the right and lower
+    // edges of the box fall one pixel outside it; a margin keeps the frame whole.
+    const double margin = 0.02 * std::max(box.width(), box.height());
+    Gx_Rect export_box(Gx_Pt(box.lt.x - margin, box.lt.y + margin),
+                       Gx_Pt(box.rb.x + margin, box.rb.y - margin));
+    if (!view->export_image(exported.c_str(), export_box, 0, 800, 0, 0x000000, 96)) {
       std::fprintf(stderr, "demo: export_image failed\n");
       status = 1;
     }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the engine with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
-# test suite. Installs the Debian packages it needs when they are missing.
+# test suite, then does the same in an optimised build (-O2, assertions kept), where
+# faults that only show with optimisation or without the sanitizers' memory quarantine
+# come out. Fails when either run fails. Installs the Debian packages it needs when they are missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
@@ -17,4 +19,9 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     export LOCPATH="$PWD/build/asan/locale"
   fi
 fi
-ctest --preset asan -j "$jobs"
+status=0
+ctest --preset asan -j "$jobs" || status=1
+cmake --preset release-tests
+cmake --build --preset release-tests -j "$jobs"
+ctest --preset release-tests -j "$jobs" || status=1
+exit $status
