@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
@@ -11,7 +12,6 @@
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_lines_sets.h"
 #include "entities/ym_draw_node.h"
-#include "interaction/ym_operation.h"
 #include "platform/gx/gx_pt_set.h"
 #include "platform/gx/gx_tran.h"
 
@@ -178,8 +178,8 @@ void YM_Drawable::set_int(long code, long value) {
 void YM_Drawable::set_string(long code, const char* value) {
   switch (code) {
     case kCodeLineTypeName: {
-      if (!value || !g_active_operation) return;
-      YM_Drawing* drawing = g_active_operation->drawing();
+      if (!value || !ym_active_settings()) return;
+      YM_Drawing* drawing = ym_active_drawing();
       if (drawing) {
         if (YM_Line_Type* lt = drawing->find_line_type(value, nullptr)) {
           general_.line_type(lt);
@@ -290,7 +290,8 @@ long YM_Drawable::get_draw_precision() const {
 }
 
 long YM_Drawable::get_def_draw_precision() const {
-  if (!g_active_operation) return 0;
+  const YM_System_Setting* settings = ym_active_settings();
+  if (!settings) return 0;
   int entry = 15;
   switch (object_id()) {
     case kIdArc:
@@ -311,5 +312,5 @@ long YM_Drawable::get_def_draw_precision() const {
     default:
       break;
   }
-  return g_active_operation->settings().get_long_val(entry);
+  return settings->get_long_val(entry);
 }

@@ -1,5 +1,6 @@
 #include "interaction/ym_operation.h"
 
+#include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_string.h"
@@ -12,6 +13,14 @@
 
 namespace {
 
+// How the low layers' context reads an operation.
+constexpr YM_Context_Access kContextAccess{
+    [](YM_Operation* op) { return op->system_setting(); },
+    [](YM_Operation* op) { return op->drawing(); },
+    [](YM_Operation* op) { return op->current_layer(); },
+    [](YM_Operation* op) { return op->undo_redo(); },
+};
+
 bool is_mouse_message(int message) {
   return message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK;
 }
@@ -21,6 +30,7 @@ bool is_mouse_message(int message) {
 // ---- life ---------------------------------------------------------------------------------
 
 YM_Operation::YM_Operation() {
+  ym_context_set_access(kContextAccess);
   if (!g_operation_list.contains(this)) g_operation_list.add(this);
   g_active_operation = this;
 }
