@@ -9,6 +9,7 @@
 
 #include "core/ym_context.h"
 #include "core/ym_globals.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
@@ -85,7 +86,7 @@ double read_decimal(std::string_view s) {
 double default_max_persize() {
   const YM_System_Setting* settings = ym_active_settings();
   if (!settings) return 100.0;
-  const long v = settings->get_long_val(43);
+  const long v = settings->get_long_val(ym_long_key::kLineTypeMaxRepeats);
   return v < 1 ? 100.0 : static_cast<double>(v);
 }
 

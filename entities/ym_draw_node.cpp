@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/ym_context.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_lines_set.h"
 #include "entities/ym_draw_lines_sets.h"
@@ -46,7 +47,7 @@ bool has_background() {
 }
 
 long background() {
-  return ym_active_settings()->get_long_val(0);
+  return ym_active_settings()->get_long_val(ym_long_key::kBackgroundColor);
 }
 
 COLORREF display_color(long c) {
@@ -56,7 +57,8 @@ COLORREF display_color(long c) {
 
 HBRUSH create_fill_brush(const YM_Drawable* owner, COLORREF c) {
   if (owner && owner->general().layer() == nullptr && owner->is_selected())
-    return CreateHatchBrush(HS_BDIAGONAL, static_cast<COLORREF>(active_setting(3, 0x0000FF)));
+    return CreateHatchBrush(HS_BDIAGONAL, static_cast<COLORREF>(active_setting(
+                                              ym_long_key::kSelectionColor, 0x0000FF)));
   return CreateSolidBrush(c);
 }
 

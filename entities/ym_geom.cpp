@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ym_context.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_node.h"
 #include "entities/ym_draw_ptset.h"
@@ -36,7 +37,7 @@ void YM_Geom::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
     return;
   }
   const YM_System_Setting* settings = ym_active_settings();
-  const long background = settings ? settings->get_long_val(0) : 0;
+  const long background = settings ? settings->get_long_val(ym_long_key::kBackgroundColor) : 0;
   ym_draw_ptset_wide(point_set_.points, point_set_.count, node, general().color(), width,
                      background, arrow, qdc, view);
 }

@@ -17,6 +17,7 @@
 
 #include "core/ym_drawing.h"
 #include "core/ym_line_type.h"
+#include "core/ym_setting_keys.h"
 #include "entities/ym_line.h"
 #include "entities/ym_list_rect.h"
 #include "entities/ym_ray.h"
@@ -164,8 +165,8 @@ int main(int argc, char** argv) {
     fit_view(*view, box);
 
     // Host choices: show the axis icon and the grid, and give the rulers their window.
-    op.settings().set_bool_val(1, 1);
-    op.settings().set_bool_val(2, 1);
+    op.settings().set_bool_val(ym_switch_key::kAxisIcon, 1);
+    op.settings().set_bool_val(ym_switch_key::kGrid, 1);
     view->coor_lines().hwnd = hwnd;
 
     // What a WM_PAINT handler does: paint while the update flag is set, then clear it.

@@ -3,6 +3,7 @@
 #include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_string.h"
 #include "core/ym_undo_redo.h"
 #include "entities/ym_drawable.h"
@@ -120,7 +121,7 @@ void YM_Operation::drawing(YM_Drawing* d) {
 void YM_Operation::init_undoredo(YM_Drawing* d) {
   delete recorder_;
   recorder_ = nullptr;
-  if (settings_.get_long_val(26) != 0) recorder_ = new YM_Undo_Redo(d);
+  if (settings_.get_long_val(ym_long_key::kUndoSwitch) != 0) recorder_ = new YM_Undo_Redo(d);
 }
 
 void YM_Operation::rebuild_draw_render_list(YM_Drawing*, HWND) {

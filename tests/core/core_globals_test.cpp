@@ -8,6 +8,7 @@
 
 #include "core/ym_globals.h"
 #include "core/ym_matrix.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_string.h"
 #include "core/ym_undo_redo.h"
 #include "interaction/ym_operation.h"
@@ -69,10 +70,10 @@ TEST(Recording, PauseAndContinueTheActiveRecorder) {
 TEST(Operation, UndoSwitchOffMeansNoRecorder) {
   YM_Operation op;
   EXPECT_EQ(op.undo_redo(), nullptr);
-  op.settings().set_long_val(26, 0);
+  op.settings().set_long_val(ym_long_key::kUndoSwitch, 0);
   op.init_undoredo(nullptr);
   EXPECT_EQ(op.undo_redo(), nullptr);
-  op.system_setting()->set_long_val(26, -1);
+  op.system_setting()->set_long_val(ym_long_key::kUndoSwitch, -1);
   op.drawing(nullptr);
   EXPECT_NE(op.undo_redo(), nullptr);
 }
@@ -83,7 +84,8 @@ TEST(Operation, RegistrationAndHandOver) {
   auto* b = new YM_Operation;
   EXPECT_EQ(g_active_operation, b);
   EXPECT_EQ(g_operation_list.count, 2);
-  EXPECT_EQ(a->settings().get_long_val(43), 250) << "each operation has the default settings";
+  EXPECT_EQ(a->settings().get_long_val(ym_long_key::kLineTypeMaxRepeats), 250)
+      << "each operation has the default settings";
   EXPECT_EQ(a->current_layer(), nullptr);
   EXPECT_EQ(a->drawing(), nullptr);
 
