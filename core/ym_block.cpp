@@ -3,7 +3,7 @@
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 #include "platform/gx/gx_void_list.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 #include "core/ym_system_resource.h"
 #include "platform/gx/gx_void_list.h"
 

@@ -1,4 +1,4 @@
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 
 namespace {
 

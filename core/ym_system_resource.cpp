@@ -4,7 +4,7 @@
 
 #include "core/ym_ascii_p.h"
 #include "core/ym_line_type.h"
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 #include "platform/gx/gx_env.h"
 
 namespace {

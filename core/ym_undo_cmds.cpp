@@ -4,7 +4,7 @@
 #include "core/ym_drawing.h"
 #include "core/ym_object.h"
 #include "core/ym_object_list.h"
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 
 namespace {
 

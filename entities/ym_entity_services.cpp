@@ -2,7 +2,7 @@
 // through YM_Entity_Services, and the entity form of YM_Point_Cmd's constructor, which
 // needs the entity class.
 
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 #include "core/ym_undo_cmds.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_group.h"

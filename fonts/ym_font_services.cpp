@@ -2,7 +2,7 @@
 // through YM_Font_Services: which library class reads a file, deleting a library, and
 // the two names a cached library is found by.
 
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 #include "fonts/ym_font_library.h"
 #include "fonts/ym_shp_library.h"
 #include "fonts/ym_shx_library.h"

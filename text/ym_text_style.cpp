@@ -1,6 +1,6 @@
 #include "text/ym_text_style.h"
 
-#include "core/ym_services.h"
+#include "core/ym_services_p.h"
 
 YM_Text_Style::YM_Text_Style() : name_("*no name") {}
 
