@@ -11,7 +11,6 @@
 #include "core/ym_palettes_p.h"
 #include "core/ym_string.h"
 #include "core/ym_system_resource.h"
-#include "text/ym_text_style.h"
 
 // ---- 1. The empty string ---------------------------------------------------------------
 // Constant-initialised: valid before any dynamic initialisation, destroyed last.

@@ -3,8 +3,7 @@
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
-#include "entities/ym_drawable.h"
-#include "entities/ym_insert.h"
+#include "core/ym_services_p.h"
 #include "platform/gx/gx_void_list.h"
 
 namespace {
@@ -84,13 +83,14 @@ void YM_Block::build_draw() {
   if (!member_list_.get_head()) return;
   bool first = true;
   Gx_Pt lt, rb;
+  const YM_Entity_Services& entities = ym_entity_services();
   for (YM_Object* m = member_list_.get_head(); m; m = m->next()) {
     if (!m->is_drawable()) continue;  // only entities have boxes
-    YM_Drawable* d = static_cast<YM_Drawable*>(m);
-    const YM_Layer* layer = d->general().layer();
-    const bool rebuild = layer ? (layer->visibility() && !layer->freeze()) : d->status() != 0;
-    if (rebuild) d->build_draw();
-    const Gx_Rect& r = d->rect();
+    const YM_Layer* layer = entities.layer(m);
+    const bool rebuild =
+        layer ? (layer->visibility() && !layer->freeze()) : entities.status(m) != 0;
+    if (rebuild) entities.build_draw(m);
+    const Gx_Rect& r = entities.rect(m);
     if (first) {
       lt = r.lt;
       rb = r.rb;
@@ -112,7 +112,7 @@ bool YM_Block::get_insert_list(YM_Drawing* drawing, Gx_Void_List& out) const {
   if (!drawing) return false;
   for (YM_Object* o = drawing->open_obj_list().get_head(); o; o = o->next()) {
     if (o->object_id() != kIdInsert) continue;
-    if (static_cast<YM_Insert*>(o)->block() == this) out.add(o);
+    if (ym_entity_services().insert_block(o) == this) out.add(o);
   }
   return !out.is_empty();
 }

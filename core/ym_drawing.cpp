@@ -8,11 +8,9 @@
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
+#include "core/ym_services_p.h"
 #include "core/ym_system_resource.h"
-#include "entities/ym_drawable.h"
-#include "entities/ym_group.h"
 #include "platform/gx/gx_void_list.h"
-#include "text/ym_text_style.h"
 
 namespace {
 
@@ -112,10 +110,11 @@ void YM_Drawing::release_() {
       if (b->object_id() == YM_Object::kIdBlock)
         owned.push_back(&static_cast<YM_Block*>(b)->object_list());
     }
+    const YM_Entity_Services& entities = ym_entity_services();
     std::vector<YM_Group*> groups;
     for (YM_Object_List* list : owned) {
       for (YM_Object* o = list->get_head(); o; o = o->next()) {
-        if (o->object_id() == YM_Object::kIdGroup) groups.push_back(static_cast<YM_Group*>(o));
+        if (o->object_id() == YM_Object::kIdGroup) groups.push_back(entities.as_group(o));
       }
     }
     std::vector<YM_Object*> loose;
@@ -136,13 +135,13 @@ void YM_Drawing::release_() {
       while (!groups.empty()) {
         YM_Group* g = groups.back();
         groups.pop_back();
-        for (void* p : g->object_list()) {
-          YM_Object* m = static_cast<YM_Drawable*>(p);
+        for (void* p : entities.group_members(g)) {
+          YM_Object* m = static_cast<YM_Object*>(p);
           if (!m || linked.count(m) || !seen.insert(m).second) continue;
           loose.push_back(m);
-          if (m->object_id() == YM_Object::kIdGroup) groups.push_back(static_cast<YM_Group*>(m));
+          if (m->object_id() == YM_Object::kIdGroup) groups.push_back(entities.as_group(m));
         }
-        g->object_list().remove_all();
+        entities.group_members(g).remove_all();
       }
     }
     open_group = nullptr;
@@ -220,12 +219,13 @@ void YM_Drawing::set_filename(int n, const unsigned short* units) {
 void YM_Drawing::add_object(YM_Object* obj) {
   if (!obj) return;
   // A group that expects no more members is closed, whatever count the host gave it.
-  if (open_group && !open_group->is_expecting_members()) open_group = nullptr;
-  if (open_group && obj != open_group && obj->is_drawable()) {
+  const YM_Entity_Services& entities = ym_entity_services();
+  if (open_group && entities.group_pending(open_group) <= 0) open_group = nullptr;
+  if (open_group && entities.as_group(obj) != open_group && obj->is_drawable()) {
     YM_Group* g = open_group;
-    g->object_list().add(static_cast<YM_Drawable*>(obj));
-    g->pending_count(g->pending_count() - 1);
-    if (!g->is_expecting_members()) open_group = nullptr;
+    entities.add_group_member(g, obj);
+    entities.set_group_pending(g, entities.group_pending(g) - 1);
+    if (entities.group_pending(g) <= 0) open_group = nullptr;
     return;
   }
   if (temp_block_) {
@@ -285,8 +285,9 @@ YM_Text_Style* YM_Drawing::find_text_style(const char* name) const {
   if (ym_ascii_iequal(name, kDefaultStyle)) return g_text_style;
   for (YM_Object* o = g_system_resource.text_style_list().get_head(); o; o = o->next()) {
     if (o->object_id() != YM_Object::kIdTextStyle) continue;
-    YM_Text_Style* s = static_cast<YM_Text_Style*>(o);
-    if (ym_name_matches(s->name(), name)) return s;
+    const YM_Text_Style_Services& styles = ym_text_style_services();
+    YM_Text_Style* s = styles.as_text_style(o);
+    if (ym_name_matches(styles.name(s), name)) return s;
   }
   return nullptr;
 }
@@ -297,28 +298,28 @@ void YM_Drawing::build_draw() {
   for (YM_Object* o = block_list_.get_head(); o; o = o->next()) {
     if (o->object_id() == YM_Object::kIdBlock) static_cast<YM_Block*>(o)->build_draw();
   }
+  const YM_Entity_Services& entities = ym_entity_services();
   for (YM_Object* o = entity_list_.get_head(); o; o = o->next()) {
     if (!o->is_drawable()) continue;
-    YM_Drawable* d = static_cast<YM_Drawable*>(o);
-    const YM_Layer* layer = d->general().layer();
-    if (layer && !layer->visibility()) d->flag(static_cast<unsigned short>(0));
-    d->build_draw();
+    const YM_Layer* layer = entities.layer(o);
+    if (layer && !layer->visibility()) entities.set_status(o, 0);
+    entities.build_draw(o);
   }
 }
 
 void YM_Drawing::build_layer(YM_Layer* layer) {
   if (!layer) return;
   const unsigned short status = layer->visibility() ? 1 : 0;
+  const YM_Entity_Services& entities = ym_entity_services();
   for (YM_Object* o = get_active_object_list().get_head(); o; o = o->next()) {
     if (!o->is_drawable()) continue;
-    YM_Drawable* d = static_cast<YM_Drawable*>(o);
-    if (d->general().layer() == layer) d->flag(status);
+    if (entities.layer(o) == layer) entities.set_status(o, status);
   }
 }
 
 void YM_Drawing::build_color() {
   for (YM_Object* o = entity_list_.get_head(); o; o = o->next()) {
-    if (o->is_drawable()) static_cast<YM_Drawable*>(o)->build_color();
+    if (o->is_drawable()) ym_entity_services().build_color(o);
   }
 }
 
@@ -350,7 +351,6 @@ void YM_Layer::get_ent_list(Gx_Void_List& out, YM_Drawing* drawing) {
   if (!drawing) return;
   for (YM_Object* o = drawing->object_list().get_head(); o; o = o->next()) {
     if (!o->is_drawable()) continue;
-    YM_Drawable* d = static_cast<YM_Drawable*>(o);
-    if (d->general().layer() == this) out.add(d);
+    if (ym_entity_services().layer(o) == this) out.add(o);
   }
 }

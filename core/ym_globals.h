@@ -18,6 +18,7 @@
 #include "platform/gx/gx_void_list.h"
 
 class YM_Operation;
+class YM_Text_Style;
 
 // Every live operation (YM_Operation*), in order of construction. Not owned.
 extern Gx_Void_List g_operation_list;
@@ -41,6 +42,10 @@ extern YM_Operation* g_active_operation;
 extern YM_Operation* g_active_operation1;
 // The operation whose recorder receives recordings (api_get_active_undo_redo).
 extern YM_Operation* g_Undo_Redo_operation;
+
+// The shared default text style "DEFAULT_STYLE"; made on first use by the text modules,
+// replaced whenever a text renews it. Null until then. Holders read it on every use.
+extern YM_Text_Style* g_text_style;
 
 // Default names.
 extern const char g_default_layer_name[];  // "layer0": the default layer

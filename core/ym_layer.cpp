@@ -1,6 +1,7 @@
 #include "core/ym_layer.h"
 
 #include "core/ym_globals.h"
+#include "core/ym_property_codes.h"
 
 YM_Layer::YM_Layer() : name_(g_default_layer_name), flags_(kVisible) {}
 
@@ -9,7 +10,7 @@ YM_Layer::YM_Layer(const YM_String& name) : name_(name) {}
 YM_Layer::~YM_Layer() = default;
 
 const char* YM_Layer::get_string(int code) {
-  if (code == -310) return name_.ascii();
+  if (code == ym_layer_code::kName) return name_.ascii();
   return nullptr;
 }
 

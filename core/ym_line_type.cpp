@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/ym_context.h"
 #include "core/ym_globals.h"
-#include "interaction/ym_operation.h"
+#include "core/ym_setting_keys.h"
+#include "core/ym_system_setting.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_pt_list.h"
@@ -82,8 +84,9 @@ double read_decimal(std::string_view s) {
 // The pattern repetitions a new line type still dashes: the active operation's long
 // setting 43, or 100 when there is no operation or the setting is below 1.
 double default_max_persize() {
-  if (!g_active_operation) return 100.0;
-  const long v = g_active_operation->system_setting()->get_long_val(43);
+  const YM_System_Setting* settings = ym_active_settings();
+  if (!settings) return 100.0;
+  const long v = settings->get_long_val(ym_long_key::kLineTypeMaxRepeats);
   return v < 1 ? 100.0 : static_cast<double>(v);
 }
 

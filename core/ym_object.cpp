@@ -2,7 +2,7 @@
 
 #include "core/ym_object_list.h"
 #include "core/ym_undo_redo.h"
-#include "core/ym_undo_ref_p.h"
+#include "core/ym_undo_ref.h"
 #include "platform/gx/gx_void_list.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/ym_object_list.h"
 
 #include "core/ym_object.h"
-#include "core/ym_undo_ref_p.h"
+#include "core/ym_undo_ref.h"
 
 namespace {
 // Identity numbers of lists; 0 means "in no list". Only the GUI thread touches lists.

@@ -23,7 +23,7 @@
 // the object is destroyed outside the history the step forgets it and replays nothing.
 // Steps are linked by YM_Command (prev/next) and deleted by it.
 
-#include "core/ym_undo_ref_p.h"
+#include "core/ym_undo_ref.h"
 
 class Gx_Void_List;
 class YM_Drawing;

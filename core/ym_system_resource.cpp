@@ -4,10 +4,7 @@
 
 #include "core/ym_ascii_p.h"
 #include "core/ym_line_type.h"
-#include "fonts/ym_font_library.h"
-#include "fonts/ym_shp_library.h"
-#include "fonts/ym_shx_library.h"
-#include "fonts/ym_ttf_library.h"
+#include "core/ym_services_p.h"
 #include "platform/gx/gx_env.h"
 
 namespace {
@@ -68,7 +65,7 @@ YM_System_Resource::~YM_System_Resource() {
 
 void YM_System_Resource::release_() {
   if (owns_) {
-    for (void* p : fontlib_list_) delete static_cast<YM_Font_Library*>(p);
+    for (void* p : fontlib_list_) ym_font_services().destroy(static_cast<YM_Font_Library*>(p));
     fontlib_list_.remove_all();
     text_style_list_.kill_all();
     for (void* p : linetype_list_) delete static_cast<YM_Line_Type*>(p);
@@ -91,8 +88,8 @@ YM_Font_Library* YM_System_Resource::get_fontlib(const char* name) const {
   if (!name) return nullptr;
   for (void* p : fontlib_list_) {
     YM_Font_Library* lib = static_cast<YM_Font_Library*>(p);
-    if (ym_ascii_iequal(lib->file_name(), name)) return lib;
-    if (ym_name_matches(lib->name(), name)) return lib;
+    if (ym_ascii_iequal(ym_font_services().file_name(lib), name)) return lib;
+    if (ym_name_matches(ym_font_services().name(lib), name)) return lib;
   }
   return nullptr;
 }
@@ -102,26 +99,9 @@ YM_Font_Library* YM_System_Resource::load_font(const char* name) {
   char file[YM_System_Resource::kDirSize] = {};
   if (!get_fname_by_pathstr(name, file) || !file[0]) return nullptr;
 
-  YM_Font_Library* lib = nullptr;
-  if (is_file_ext(file, "TTF") || is_file_ext(file, "TTC")) {
-    lib = new YM_TTF_Library(file);
-  } else if (is_file_ext(file, "SHX")) {
-    YM_Shx_Library* shx = new YM_Shx_Library(file);
-    if (shx->glyph_count() == 0) {  // missing file or not a font
-      delete shx;
-      return nullptr;
-    }
-    lib = shx;
-  } else if (is_file_ext(file, "SHP")) {
-    YM_Shp_Library* shp = new YM_Shp_Library(file);
-    if (!shp->is_loaded()) {  // an unreadable font is no working library either
-      delete shp;
-      return nullptr;
-    }
-    lib = shp;
-  } else {
-    lib = new YM_TTF_Library(file);  // a face name
-  }
+  // The fonts folder chooses the library class by the file's extension.
+  YM_Font_Library* lib = ym_font_services().open(file);
+  if (!lib) return nullptr;
   fontlib_list_.add(lib);
   return lib;
 }
@@ -137,7 +117,7 @@ YM_Line_Type* YM_System_Resource::find_line_type(const char* name) const {
 
 void YM_System_Resource::free() {
   if (owns_) {
-    for (void* p : fontlib_list_) delete static_cast<YM_Font_Library*>(p);
+    for (void* p : fontlib_list_) ym_font_services().destroy(static_cast<YM_Font_Library*>(p));
     for (void* p : linetype_list_) delete static_cast<YM_Line_Type*>(p);
   }
   fontlib_list_.remove_all();

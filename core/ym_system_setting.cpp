@@ -3,6 +3,8 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/ym_setting_keys.h"
+
 namespace {
 
 // Clamp an index into 0 .. count - 1.
@@ -23,52 +25,54 @@ YM_System_Setting::YM_System_Setting() {
   std::memset(strings_, 0, sizeof strings_);
 
   // Long table.
-  long_vals_[0] = 0x000000;   // background colour
-  long_vals_[1] = 0xFFFFFF;   // colour of new entities
-  long_vals_[2] = 0x00FF00;   // rubber-band colour
-  long_vals_[3] = 0x0000FF;   // selection colour
-  long_vals_[4] = 0x0000FF;   // host
-  long_vals_[5] = 0x0000FF;   // rubber-band highlight colour
-  long_vals_[6] = 0xFFFFFF;   // host
-  long_vals_[7] = 0xFF0000;   // host
-  long_vals_[8] = 0xFF00FF;   // dimension line and arrow colour
-  long_vals_[9] = 0xFFFF00;   // dimension text colour
-  long_vals_[11] = 0x00FFFF;  // extension-line colour
-  long_vals_[13] = 0;         // display width of new entities, pixels
-  long_vals_[14] = 30;        // draw precision: arcs
-  long_vals_[15] = 60;        //   every other kind
-  long_vals_[16] = 80;        //   ellipses
-  long_vals_[17] = 60;        //   elliptical arcs
-  long_vals_[18] = 100;       //   splines
-  long_vals_[19] = 10;        //   polylines
-  long_vals_[20] = 0xAAAAAA;  // screen-grid colour
-  long_vals_[23] = 3;         // host
-  long_vals_[24] = 4;         // snap aperture, pixels
-  long_vals_[26] = -1;        // undo switch: on
+  long_vals_[ym_long_key::kBackgroundColor] = 0x000000;
+  long_vals_[ym_long_key::kEntityColor] = 0xFFFFFF;
+  long_vals_[ym_long_key::kRubberColor] = 0x00FF00;
+  long_vals_[ym_long_key::kSelectionColor] = 0x0000FF;
+  long_vals_[4] = 0x0000FF;  // host
+  long_vals_[ym_long_key::kRubberHighlightColor] = 0x0000FF;
+  long_vals_[6] = 0xFFFFFF;  // host
+  long_vals_[7] = 0xFF0000;  // host
+  long_vals_[ym_long_key::kDimLineColor] = 0xFF00FF;
+  long_vals_[ym_long_key::kDimTextColor] = 0xFFFF00;
+  long_vals_[ym_long_key::kDimExtLineColor] = 0x00FFFF;
+  long_vals_[ym_long_key::kEntityDisplayWidth] = 0;
+  long_vals_[ym_long_key::kArcPrecision] = 30;
+  long_vals_[ym_long_key::kDefaultPrecision] = 60;
+  long_vals_[ym_long_key::kEllipsePrecision] = 80;
+  long_vals_[ym_long_key::kEllipseArcPrecision] = 60;
+  long_vals_[ym_long_key::kSplinePrecision] = 100;
+  long_vals_[ym_long_key::kPolylinePrecision] = 10;
+  long_vals_[ym_long_key::kScreenGridColor] = 0xAAAAAA;
+  long_vals_[23] = 3;  // host
+  long_vals_[ym_long_key::kSnapAperture] = 4;
+  long_vals_[ym_long_key::kUndoSwitch] = -1;  // on
+  static_assert(ym_long_key::kDimStyleIntLast - ym_long_key::kDimStyleIntFirst + 1 == 13);
+  static_assert(ym_real_key::kDimStyleRealLast - ym_real_key::kDimStyleRealFirst + 1 == 16);
   static constexpr long kDimInts[13] = {2, 2, 2, 0, 4, 3, 0, 0, 4, 1, 1, 2, 0};
-  for (int i = 0; i < 13; ++i) long_vals_[30 + i] = kDimInts[i];  // 34: decimal places
-  long_vals_[43] = 250;  // pattern repetitions of a new line type
+  for (int i = 0; i < 13; ++i) long_vals_[ym_long_key::kDimStyleIntFirst + i] = kDimInts[i];
+  long_vals_[ym_long_key::kLineTypeMaxRepeats] = 250;
 
   // Short table.
   short_vals_[2] = 2;
 
   // Real table.
-  real_vals_[1] = 1.0;   // line scale of new entities
-  real_vals_[2] = 0.3;   // width of new entities
-  real_vals_[3] = 0.0;   // thickness of new entities
+  real_vals_[ym_real_key::kEntityLineScale] = 1.0;
+  real_vals_[ym_real_key::kEntityWidth] = 0.3;
+  real_vals_[ym_real_key::kEntityThickness] = 0.0;
   real_vals_[5] = 4.0;   // host
   real_vals_[6] = 10.0;  // host
   real_vals_[7] = -1.0;  // host
   static constexpr double kDimReals[16] = {25.4, 3.0, 0.09, 0.0, 0.0, 2.0, 0.0625, 2.0,
                                            1.0,  0.0, 1.0,  0.0, 0.0, 0.0, 0.0,    3.0};
-  for (int i = 0; i < 16; ++i) real_vals_[10 + i] = kDimReals[i];
+  for (int i = 0; i < 16; ++i) real_vals_[ym_real_key::kDimStyleRealFirst + i] = kDimReals[i];
 
   // Switch table (host switches).
   for (int i : {9, 16, 17, 19, 24}) switch_vals_[i] = 1;
 
   // Snap table: horizontal and vertical alignment aids.
-  snap_vals_[100] = 1;
-  snap_vals_[101] = 1;
+  snap_vals_[ym_snap_key::kHorizontalAid] = 1;
+  snap_vals_[ym_snap_key::kVerticalAid] = 1;
 }
 
 YM_System_Setting::~YM_System_Setting() = default;

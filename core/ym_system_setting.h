@@ -20,8 +20,10 @@
 // 5 rubber highlight, 8/9/11 dimension colours, 13 display width, 14-19 draw precisions,
 // 20 screen grid, 24 snap aperture, 26 undo switch, 30-42 dimension integers, 43 pattern
 // repetition limit of a new line type. Reals: 1 line scale, 2 width, 3 thickness, 10-25
-// dimension reals. Switches: 1, 2, 14, 18, 20, 21, 22. Snaps: 56, 100, 101, 102.
+// dimension reals. Switches: 1, 2, 14, 18, 20, 21, 22. Snaps: 56, 100, 101, 102. Their
+// names are in core/ym_setting_keys.h.
 
+#include "core/ym_setting_keys.h"
 #include "platform/gx/gx_pt.h"
 
 class YM_System_Setting {

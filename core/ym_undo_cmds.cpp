@@ -4,21 +4,27 @@
 #include "core/ym_drawing.h"
 #include "core/ym_object.h"
 #include "core/ym_object_list.h"
-#include "entities/ym_drawable.h"
-#include "entities/ym_group.h"
+#include "core/ym_services_p.h"
 
 namespace {
 
-YM_Drawable* as_entity(void* p) {
-  return p ? dynamic_cast<YM_Drawable*>(static_cast<YM_Object*>(p)) : nullptr;
+// The object p when it is an entity, else null.
+YM_Object* as_entity(void* p) {
+  YM_Object* obj = static_cast<YM_Object*>(p);
+  return (obj && ym_entity_services().is_entity(obj)) ? obj : nullptr;
 }
 
 YM_Group* as_group(YM_Object* obj) {
-  return (obj && obj->object_id() == YM_Object::kIdGroup) ? dynamic_cast<YM_Group*>(obj) : nullptr;
+  return (obj && obj->object_id() == YM_Object::kIdGroup) ? ym_entity_services().as_group(obj)
+                                                          : nullptr;
+}
+
+Gx_Void_List& members_of(YM_Group* g) {
+  return ym_entity_services().group_members(g);
 }
 
 void rebuild(YM_Object* obj) {
-  if (YM_Drawable* e = as_entity(obj)) e->build_draw();
+  if (YM_Object* e = as_entity(obj)) ym_entity_services().build_draw(e);
 }
 
 // Applies a property write to every object of a step, then rebuilds each one.
@@ -96,7 +102,7 @@ YM_Create_Cmd::~YM_Create_Cmd() {
   if (YM_Group* g = as_group(obj)) {
     // Members that live elsewhere (linked in a list, or owned by another step) leave the
     // member list; the rest belonged to the group alone and go with it.
-    Gx_Void_List& members = g->object_list();
+    Gx_Void_List& members = members_of(g);
     Gx_Void_List alone;
     for (Gx_Void_Node* n = members.head; n; n = n->next) {
       YM_Object* m = static_cast<YM_Object*>(n->data);
@@ -154,7 +160,7 @@ YM_Object_List* YM_Create_Cmd::locate_(YM_Drawing* drawing) const {
 void YM_Create_Cmd::group_members_out_(YM_Object_List* from) {
   YM_Group* g = as_group(object_);
   if (!g) return;
-  for (void* p : g->object_list()) {
+  for (void* p : members_of(g)) {
     YM_Object* m = static_cast<YM_Object*>(p);
     if (!m) continue;
     m->group_member = 1;
@@ -229,9 +235,9 @@ void YM_Delete_Cmd::target_gone(YM_Undo_Ref& ref) {
 void YM_Delete_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   if (!object_ || !owned_ || !list_) return;
   owned_ = false;
-  if (YM_Drawable* e = as_entity(object_)) {
-    e->flag(static_cast<unsigned short>(1));
-    e->general().visibility(true);
+  if (YM_Object* e = as_entity(object_)) {
+    ym_entity_services().set_status(e, 1);
+    ym_entity_services().set_visible(e, true);
   }
   list_->add_tail(object_);
 }
@@ -268,8 +274,6 @@ Gx_Void_List list_of(YM_Object* object) {
 
 YM_Point_Cmd::YM_Point_Cmd(YM_Object* object, Gx_Pt old_value, Gx_Pt new_value, int code)
     : YM_Value_Cmd_(list_of(object), old_value, new_value, code) {}
-YM_Point_Cmd::YM_Point_Cmd(YM_Drawable* object, Gx_Pt old_value, Gx_Pt new_value, int code)
-    : YM_Point_Cmd(static_cast<YM_Object*>(object), old_value, new_value, code) {}
 void YM_Point_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_point(code_, old_); });
 }
@@ -305,17 +309,17 @@ YM_Tran_Cmd& YM_Tran_Cmd::operator=(const YM_Tran_Cmd& o) {
 }
 void YM_Tran_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   for (void* p : objects()) {
-    if (YM_Drawable* e = as_entity(p)) {
-      e->translate(undo_tran_, 1);
-      e->build_draw();
+    if (YM_Object* e = as_entity(p)) {
+      ym_entity_services().translate(e, undo_tran_, 1);
+      ym_entity_services().build_draw(e);
     }
   }
 }
 void YM_Tran_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
   for (void* p : objects()) {
-    if (YM_Drawable* e = as_entity(p)) {
-      e->translate(redo_tran_, 1);
-      e->build_draw();
+    if (YM_Object* e = as_entity(p)) {
+      ym_entity_services().translate(e, redo_tran_, 1);
+      ym_entity_services().build_draw(e);
     }
   }
 }
@@ -399,12 +403,12 @@ void YM_Explode_Cmd::target_gone(YM_Undo_Ref& ref) {
 void YM_Explode_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
   YM_Group* g = as_group(group_);
   if (!g || !list_) return;
-  for (void* p : g->object_list()) unlink_from(list_, static_cast<YM_Object*>(p));
+  for (void* p : members_of(g)) unlink_from(list_, static_cast<YM_Object*>(p));
 }
 void YM_Explode_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
   YM_Group* g = as_group(group_);
   if (!g || !list_) return;
-  for (void* p : g->object_list()) {
+  for (void* p : members_of(g)) {
     YM_Object* m = static_cast<YM_Object*>(p);
     if (m && !list_->holds(m)) list_->add_tail(m);
   }

@@ -1,12 +1,12 @@
 #include "core/ym_undo_redo.h"
 
 #include "core/ym_command.h"
+#include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_object.h"
 #include "core/ym_sub_command.h"
 #include "core/ym_undo_cmds.h"
-#include "interaction/ym_operation.h"
 #include "platform/gx/gx_void_list.h"
 
 YM_Undo_Redo& YM_Undo_Redo::operator=(const YM_Undo_Redo& other) {
@@ -125,7 +125,7 @@ bool YM_Undo_Redo::rec_explode(YM_Object_List* list, YM_Object* group) {
 // ---- free functions ------------------------------------------------------------------
 
 YM_Undo_Redo* api_get_active_undo_redo() {
-  return g_Undo_Redo_operation ? g_Undo_Redo_operation->undo_redo() : nullptr;
+  return ym_active_recorder();
 }
 
 bool api_if_record_command() {

@@ -1,7 +1,7 @@
+#include "core/ym_undo_ref.h"
 #include "core/ym_object.h"
 #include "core/ym_object_list.h"
 #include "core/ym_sub_command.h"
-#include "core/ym_undo_ref_p.h"
 
 namespace {
 

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ym_globals.h"
+#include "core/ym_context.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_lines_set.h"
 #include "entities/ym_draw_lines_sets.h"
@@ -14,7 +15,6 @@
 #include "entities/ym_draw_point.h"
 #include "entities/ym_draw_solid.h"
 #include "entities/ym_drawable.h"
-#include "interaction/ym_operation.h"
 #include "platform/win/gdi.h"
 
 namespace ym_draw_node_detail {
@@ -38,16 +38,16 @@ POINT* device_points(const Gx_Pt* pts, int n, const Gx_Tran& view, int extra) {
 }
 
 long active_setting(int index, long fallback) {
-  const YM_Operation* op = g_active_operation;
-  return op ? op->settings().get_long_val(index) : fallback;
+  const YM_System_Setting* settings = ym_active_settings();
+  return settings ? settings->get_long_val(index) : fallback;
 }
 
 bool has_background() {
-  return g_active_operation != nullptr;
+  return ym_active_settings() != nullptr;
 }
 
 long background() {
-  return g_active_operation->settings().get_long_val(0);
+  return ym_active_settings()->get_long_val(ym_long_key::kBackgroundColor);
 }
 
 COLORREF display_color(long c) {
@@ -57,7 +57,8 @@ COLORREF display_color(long c) {
 
 HBRUSH create_fill_brush(const YM_Drawable* owner, COLORREF c) {
   if (owner && owner->general().layer() == nullptr && owner->is_selected())
-    return CreateHatchBrush(HS_BDIAGONAL, static_cast<COLORREF>(active_setting(3, 0x0000FF)));
+    return CreateHatchBrush(HS_BDIAGONAL, static_cast<COLORREF>(active_setting(
+                                              ym_long_key::kSelectionColor, 0x0000FF)));
   return CreateSolidBrush(c);
 }
 

@@ -2,40 +2,22 @@
 
 #include <algorithm>
 
+#include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
 #include "core/ym_object_list.h"
+#include "core/ym_property_codes.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_resource.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_lines_sets.h"
 #include "entities/ym_draw_node.h"
-#include "interaction/ym_operation.h"
 #include "platform/gx/gx_pt_set.h"
 #include "platform/gx/gx_tran.h"
 
 namespace {
-
-// Property codes of the base.
-constexpr int kCodeCentre = -3;
-constexpr int kCodeCentre2 = -4;
-constexpr int kCodeBoxLt = -9;
-constexpr int kCodeBoxRb = -10;
-constexpr int kCodeBoxMin = -13;
-constexpr int kCodeBoxMax = -14;
-constexpr int kCodeBoxWidth = -109;
-constexpr int kCodeBoxHeight = -110;
-constexpr int kCodeLineScale = -122;
-constexpr int kCodeWidth = -124;
-constexpr int kCodeColor = -200;
-constexpr int kCodeDisplayWidthRead = -205;
-constexpr int kCodeDisplayWidth = -212;
-constexpr int kCodeLineTypeName = -304;
-constexpr int kCodeLineTypeDesc = -305;
-constexpr int kCodeNone = -306;
-constexpr int kCodeLayerName = -310;
-constexpr int kCodeOwnString = -311;
 
 constexpr char kNoLayer[] = "~No layer";
 
@@ -89,16 +71,16 @@ bool YM_Drawable::copy_to(YM_Object*& target) {
 
 Gx_Pt YM_Drawable::get_point(int code) const {
   switch (code) {
-    case kCodeCentre:
-    case kCodeCentre2:
+    case ym_entity_code::kBoxCentre:
+    case ym_entity_code::kBoxCentre2:
       return rect_.lt + (rect_.rb - rect_.lt) / 2.0;
-    case kCodeBoxLt:
+    case ym_entity_code::kBoxLt:
       return rect_.lt;
-    case kCodeBoxRb:
+    case ym_entity_code::kBoxRb:
       return rect_.rb;
-    case kCodeBoxMin:
+    case ym_entity_code::kBoxMin:
       return Gx_Pt(std::min(rect_.lt.x, rect_.rb.x), std::min(rect_.lt.y, rect_.rb.y), 0.0);
-    case kCodeBoxMax:
+    case ym_entity_code::kBoxMax:
       return Gx_Pt(std::max(rect_.lt.x, rect_.rb.x), std::max(rect_.lt.y, rect_.rb.y), 0.0);
     default:
       return YM_Object::get_point(code);
@@ -107,13 +89,13 @@ Gx_Pt YM_Drawable::get_point(int code) const {
 
 double YM_Drawable::get_real(int code) const {
   switch (code) {
-    case kCodeBoxWidth:
+    case ym_entity_code::kBoxWidth:
       return rect_.rb.x - rect_.lt.x;
-    case kCodeBoxHeight:
+    case ym_entity_code::kBoxHeight:
       return rect_.lt.y - rect_.rb.y;
-    case kCodeLineScale:
+    case ym_entity_code::kLineScale:
       return general_.line_scale();
-    case kCodeWidth:
+    case ym_entity_code::kWidth:
       return general_.width();
     default:
       return YM_Object::get_real(code);
@@ -122,10 +104,10 @@ double YM_Drawable::get_real(int code) const {
 
 long YM_Drawable::get_int(int code) const {
   switch (code) {
-    case kCodeColor:
+    case ym_entity_code::kColor:
       return general_.color();
-    case kCodeDisplayWidthRead:
-    case kCodeDisplayWidth:
+    case ym_entity_code::kDisplayWidthRead:
+    case ym_entity_code::kDisplayWidth:
       return general_.display_width();
     default:
       return YM_Object::get_int(code);
@@ -134,14 +116,14 @@ long YM_Drawable::get_int(int code) const {
 
 const char* YM_Drawable::get_string(int code) {
   switch (code) {
-    case kCodeLineTypeName:
+    case ym_entity_code::kLineTypeName:
       return general_.line_type() ? general_.line_type()->name() : nullptr;
-    case kCodeLineTypeDesc:
+    case ym_entity_code::kLineTypeDesc:
       return general_.line_type() ? general_.line_type()->desc() : nullptr;
-    case kCodeNone:
+    case ym_entity_code::kNone:
       return nullptr;
-    case kCodeLayerName:
-      return general_.layer() ? general_.layer()->get_string(kCodeLayerName) : kNoLayer;
+    case ym_entity_code::kLayerName:
+      return general_.layer() ? general_.layer()->get_string(ym_layer_code::kName) : kNoLayer;
     default:
       return string_.ascii();
   }
@@ -149,10 +131,10 @@ const char* YM_Drawable::get_string(int code) {
 
 void YM_Drawable::set_real(long code, double value) {
   switch (code) {
-    case kCodeLineScale:
+    case ym_entity_code::kLineScale:
       general_.line_scale(value);
       return;
-    case kCodeWidth:
+    case ym_entity_code::kWidth:
       general_.width(value);
       return;
     default:
@@ -163,11 +145,11 @@ void YM_Drawable::set_real(long code, double value) {
 void YM_Drawable::set_int(long code, long value) {
   bakup();  // every call records its snapshot, whatever the code
   switch (code) {
-    case kCodeColor:
+    case ym_entity_code::kColor:
       general_.color(value);
       if (draw_node_) draw_node_->color(value);  // the node's writer applies its colour rule
       return;
-    case kCodeDisplayWidth:
+    case ym_entity_code::kDisplayWidth:
       general_.display_width(value);
       return;
     default:
@@ -177,9 +159,9 @@ void YM_Drawable::set_int(long code, long value) {
 
 void YM_Drawable::set_string(long code, const char* value) {
   switch (code) {
-    case kCodeLineTypeName: {
-      if (!value || !g_active_operation) return;
-      YM_Drawing* drawing = g_active_operation->drawing();
+    case ym_entity_code::kLineTypeName: {
+      if (!value || !ym_active_settings()) return;
+      YM_Drawing* drawing = ym_active_drawing();
       if (drawing) {
         if (YM_Line_Type* lt = drawing->find_line_type(value, nullptr)) {
           general_.line_type(lt);
@@ -196,7 +178,7 @@ void YM_Drawable::set_string(long code, const char* value) {
       general_.line_type(copy);
       return;
     }
-    case kCodeOwnString:
+    case ym_entity_code::kOwnString:
       if (value) string_ = value;
       return;
     default:
@@ -290,26 +272,27 @@ long YM_Drawable::get_draw_precision() const {
 }
 
 long YM_Drawable::get_def_draw_precision() const {
-  if (!g_active_operation) return 0;
-  int entry = 15;
+  const YM_System_Setting* settings = ym_active_settings();
+  if (!settings) return 0;
+  int entry = ym_long_key::kDefaultPrecision;
   switch (object_id()) {
     case kIdArc:
-      entry = 14;
+      entry = ym_long_key::kArcPrecision;
       break;
     case kIdEllipse:
-      entry = 16;
+      entry = ym_long_key::kEllipsePrecision;
       break;
     case kIdEllipseArc:
-      entry = 17;
+      entry = ym_long_key::kEllipseArcPrecision;
       break;
     case kIdBspline:
-      entry = 18;
+      entry = ym_long_key::kSplinePrecision;
       break;
     case kIdPolyline:
-      entry = 19;
+      entry = ym_long_key::kPolylinePrecision;
       break;
     default:
       break;
   }
-  return g_active_operation->settings().get_long_val(entry);
+  return settings->get_long_val(entry);
 }

@@ -2,19 +2,19 @@
 
 #include "entities/ym_drawable.h"
 
-#include "core/ym_globals.h"
+#include "core/ym_context.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
-#include "interaction/ym_operation.h"
 
 YM_General::YM_General() {
-  if (const YM_Operation* op = g_active_operation) {
-    const YM_System_Setting& s = op->settings();
-    color_ = s.get_long_val(1);
-    display_width_ = s.get_long_val(13);
-    line_scale_ = s.get_real_val(1);
-    width_ = s.get_real_val(2);
-    thickness_ = s.get_real_val(3);
-    layer_ = op->current_layer();
+  if (const YM_System_Setting* settings = ym_active_settings()) {
+    const YM_System_Setting& s = *settings;
+    color_ = s.get_long_val(ym_long_key::kEntityColor);
+    display_width_ = s.get_long_val(ym_long_key::kEntityDisplayWidth);
+    line_scale_ = s.get_real_val(ym_real_key::kEntityLineScale);
+    width_ = s.get_real_val(ym_real_key::kEntityWidth);
+    thickness_ = s.get_real_val(ym_real_key::kEntityThickness);
+    layer_ = ym_active_layer();
   }
 }
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/ym_globals.h"
+#include "core/ym_context.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_node.h"
 #include "entities/ym_draw_ptset.h"
-#include "interaction/ym_operation.h"
 #include "platform/gx/gx_qdc.h"
 
 YM_Geom::~YM_Geom() = default;
@@ -36,7 +36,8 @@ void YM_Geom::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
       ym_draw_direction_arrow(point_set_.points, point_set_.count, general().color(), qdc, view);
     return;
   }
-  const long background = g_active_operation ? g_active_operation->settings().get_long_val(0) : 0;
+  const YM_System_Setting* settings = ym_active_settings();
+  const long background = settings ? settings->get_long_val(ym_long_key::kBackgroundColor) : 0;
   ym_draw_ptset_wide(point_set_.points, point_set_.count, node, general().color(), width,
                      background, arrow, qdc, view);
 }

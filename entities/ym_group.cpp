@@ -1,11 +1,10 @@
 #include "entities/ym_group.h"
 
+#include "core/ym_context.h"
 #include "core/ym_drawing.h"
-#include "core/ym_globals.h"
-#include "interaction/ym_operation.h"
 
 YM_Group::~YM_Group() {
-  YM_Drawing* drawing = g_active_operation ? g_active_operation->drawing() : nullptr;
+  YM_Drawing* drawing = ym_active_drawing();
   if (drawing) {
     const YM_Object_List& entities = drawing->object_list();
     for (void* p : members_) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ym_property_codes.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_pt_set.h"
 
@@ -33,7 +34,7 @@ char YM_Line::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& sn
     snap_type = kSnapEnd;
     return 1;
   }
-  const Gx_Pt mid = get_point(-4);
+  const Gx_Pt mid = get_point(ym_line_code::kMidpoint);
   if (distance(cursor, mid) < tolerance) {
     snapped = mid;
     snap_type = kSnapMidpoint;

@@ -2,23 +2,12 @@
 
 #include <cmath>
 
+#include "core/ym_property_codes.h"
 #include "entities/ym_line.h"
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_tran.h"
-
-namespace {
-
-constexpr int kCodeStart = -1;
-constexpr int kCodeEnd = -2;
-constexpr int kCodeMidpoint = -4;
-constexpr int kCodeLength = -100;
-constexpr int kCodeAngle = -102;
-constexpr int kCodeZeroReal = -114;
-constexpr int kCodePointCount = -204;
-
-}  // namespace
 
 YM_Straight::~YM_Straight() = default;
 
@@ -33,13 +22,13 @@ bool YM_Straight::copy_to(YM_Object*& target) {
 
 Gx_Pt YM_Straight::get_point(int code) const {
   switch (code) {
-    case 0:
-    case kCodeStart:
+    case ym_line_code::kVertexStart:
+    case ym_line_code::kStart:
       return start_;
-    case 1:
-    case kCodeEnd:
+    case ym_line_code::kVertexEnd:
+    case ym_line_code::kEnd:
       return end_;
-    case kCodeMidpoint:
+    case ym_line_code::kMidpoint:
       return start_ + (end_ - start_) / 2.0;
     default:
       // A vertex index beyond the two points names no vertex.
@@ -50,11 +39,11 @@ Gx_Pt YM_Straight::get_point(int code) const {
 
 double YM_Straight::get_real(int code) const {
   switch (code) {
-    case kCodeLength:
+    case ym_line_code::kLength:
       return distance(start_, end_);
-    case kCodeAngle:
+    case ym_line_code::kAngle:
       return angle_between(Gx_Vec(1, 0, 0), normalise(end_ - start_), Gx_Vec(0, 0, 1));
-    case kCodeZeroReal:
+    case ym_line_code::kZeroReal:
       return 0.0;
     default:
       return YM_Geom::get_real(code);
@@ -62,17 +51,17 @@ double YM_Straight::get_real(int code) const {
 }
 
 long YM_Straight::get_int(int code) const {
-  if (code == kCodePointCount) return 2;
+  if (code == ym_line_code::kPointCount) return 2;
   return YM_Geom::get_int(code);
 }
 
 void YM_Straight::set_real(long code, double value) {
   modify_real(static_cast<int>(code), value);
   switch (code) {
-    case kCodeLength:
+    case ym_line_code::kLength:
       end_ = start_ + Gx_Vec(normalise(end_ - start_)) * value;
       return;
-    case kCodeAngle: {
+    case ym_line_code::kAngle: {
       const double len = distance(start_, end_);
       end_ = Gx_Pt(start_.x + len * std::cos(value), start_.y + len * std::sin(value), start_.z);
       return;
@@ -87,11 +76,12 @@ void YM_Straight::set_point(long code, const Gx_Pt& value) {
   // either (a step would replay a vertex that does not exist).
   if (code > 1) return;
   modify_point(static_cast<int>(code), value);
-  if (code == kCodeStart) {
+  if (code == ym_line_code::kStart) {
     start_ = value;
-  } else if (code == kCodeEnd) {
+  } else if (code == ym_line_code::kEnd) {
     end_ = value;
-  } else if (code != 0 && code != 1 && code != kCodeMidpoint) {
+  } else if (code != ym_line_code::kVertexStart && code != ym_line_code::kVertexEnd &&
+             code != ym_line_code::kMidpoint) {
     YM_Geom::set_point(code, value);
   }
   // Vertex indexes 0 and 1 and the midpoint are read-only: the write is ignored.

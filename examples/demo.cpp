@@ -18,6 +18,7 @@
 
 #include "core/ym_drawing.h"
 #include "core/ym_line_type.h"
+#include "core/ym_setting_keys.h"
 #include "entities/ym_line.h"
 #include "entities/ym_list_rect.h"
 #include "entities/ym_ray.h"
@@ -169,8 +170,8 @@ int main(int argc, char** argv) {
     // The grid switch paints the painter's page; its mode 1 adds the grid lines, here a
     // page the size of the frame ruled every 20 drawing units (the default is a 50 x 50
     // page without lines).
-    op.settings().set_bool_val(1, 1);
-    op.settings().set_bool_val(2, 1);
+    op.settings().set_bool_val(ym_switch_key::kAxisIcon, 1);
+    op.settings().set_bool_val(ym_switch_key::kGrid, 1);
     YM_Coor_Lines& aids = view->coor_lines();
     aids.mode = 1;
     aids.page_width = 600;

@@ -1,7 +1,9 @@
 #include "interaction/ym_operation.h"
 
+#include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_string.h"
 #include "core/ym_undo_redo.h"
 #include "entities/ym_drawable.h"
@@ -12,6 +14,14 @@
 
 namespace {
 
+// How the low layers' context reads an operation.
+constexpr YM_Context_Access kContextAccess{
+    [](YM_Operation* op) { return op->system_setting(); },
+    [](YM_Operation* op) { return op->drawing(); },
+    [](YM_Operation* op) { return op->current_layer(); },
+    [](YM_Operation* op) { return op->undo_redo(); },
+};
+
 bool is_mouse_message(int message) {
   return message >= WM_MOUSEMOVE && message <= WM_RBUTTONDBLCLK;
 }
@@ -21,6 +31,7 @@ bool is_mouse_message(int message) {
 // ---- life ---------------------------------------------------------------------------------
 
 YM_Operation::YM_Operation() {
+  ym_context_set_access(kContextAccess);
   if (!g_operation_list.contains(this)) g_operation_list.add(this);
   g_active_operation = this;
 }
@@ -110,7 +121,7 @@ void YM_Operation::drawing(YM_Drawing* d) {
 void YM_Operation::init_undoredo(YM_Drawing* d) {
   delete recorder_;
   recorder_ = nullptr;
-  if (settings_.get_long_val(26) != 0) recorder_ = new YM_Undo_Redo(d);
+  if (settings_.get_long_val(ym_long_key::kUndoSwitch) != 0) recorder_ = new YM_Undo_Redo(d);
 }
 
 void YM_Operation::rebuild_draw_render_list(YM_Drawing*, HWND) {

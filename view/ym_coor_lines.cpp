@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ym_globals.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_draw.h"
@@ -374,10 +375,10 @@ void YM_Coor_Lines::draw_rule(HDC hdc, const Gx_Tran& T, YM_Draw_Render& /*view*
 void YM_Coor_Lines::draw(HDC hdc, const Gx_Tran& T, const Gx_Rect& visible) {
   if (!g_active_operation) return;
   const YM_System_Setting& s = g_active_operation->settings();
-  if (s.get_bool_val(1)) draw_coor(hdc, T, visible);
-  if (s.get_bool_val(2)) {
+  if (s.get_bool_val(ym_switch_key::kAxisIcon)) draw_coor(hdc, T, visible);
+  if (s.get_bool_val(ym_switch_key::kGrid)) {
     draw_grid(hdc, T);
-  } else if (s.get_bool_val(14)) {
+  } else if (s.get_bool_val(ym_switch_key::kScreenGrid)) {
     draw_grid_screen(hdc);
   }
 }
@@ -510,7 +511,8 @@ void YM_Coor_Lines::draw_grid(HDC hdc, const Gx_Tran& T) {
 
 void YM_Coor_Lines::draw_grid_screen(HDC hdc) {
   if (!hdc || !g_active_operation) return;
-  const COLORREF color = static_cast<COLORREF>(g_active_operation->settings().get_long_val(20));
+  const COLORREF color = static_cast<COLORREF>(
+      g_active_operation->settings().get_long_val(ym_long_key::kScreenGridColor));
   Scoped_Pen pen(hdc, PS_SOLID, 0, color);
   const double right = static_cast<double>(page_width) * column_spacing;
   const double bottom = static_cast<double>(page_height) * row_spacing;

@@ -10,6 +10,7 @@
 #include "core/ym_layer.h"
 #include "core/ym_object.h"
 #include "core/ym_object_list.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_list_rect.h"
@@ -124,7 +125,7 @@ void YM_Draw_Render::init_quick_dc(HDC) {
   RECT client{0, 0, 0, 0};
   GetClientRect(window, &client);
   qdc_.SetDrawRect(client);
-  qdc_.set_bk_color(static_cast<COLORREF>(setting_long_(0)));
+  qdc_.set_bk_color(static_cast<COLORREF>(setting_long_(ym_long_key::kBackgroundColor)));
   qdc_.resize();
 }
 
@@ -169,7 +170,7 @@ void YM_Draw_Render::trim_display_list_() {
 // ---- the paint loop ------------------------------------------------------------------------
 
 void YM_Draw_Render::paint_background_() {
-  const COLORREF background = static_cast<COLORREF>(setting_long_(0));
+  const COLORREF background = static_cast<COLORREF>(setting_long_(ym_long_key::kBackgroundColor));
   HDC mem = qdc_.GetDC();
   if (bk_image && (image_mode == 0 || image_mode == 1 || image_mode == 2)) {
     bk_image->Draw(mem, qdc_.GetDrawRect());
@@ -251,7 +252,7 @@ void YM_Draw_Render::draw_select_list(Gx_Tran& view, Gx_Qdc& surface) {
   Gx_Void_List& selection = operation_->selection();
   if (selection.is_empty()) return;
   HDC mem = surface.GetDC();
-  const COLORREF color = static_cast<COLORREF>(setting_long_(3));
+  const COLORREF color = static_cast<COLORREF>(setting_long_(ym_long_key::kSelectionColor));
   surface.SetLineStyleDashed(true);
   HPEN pen = CreatePen(PS_SOLID, 1, color);
   HGDIOBJ old_pen = SelectObject(mem, pen);
@@ -286,7 +287,7 @@ void YM_Draw_Render::draw_all(HDC hdc) {
     qdc_.bitblt(hdc);
     return;
   }
-  const COLORREF background = static_cast<COLORREF>(setting_long_(0));
+  const COLORREF background = static_cast<COLORREF>(setting_long_(ym_long_key::kBackgroundColor));
   qdc_.set_bk_color(background);
   qdc_.SetColor(background, false);
   qdc_.FillRect();
@@ -323,7 +324,7 @@ void YM_Draw_Render::redraw_rect(RECT& r) {
   Gx_Qdc temp;
   temp.SetDrawRect(part.left, part.top, part.right, part.bottom);
   temp.set_hwnd(window);
-  const COLORREF background = static_cast<COLORREF>(setting_long_(0));
+  const COLORREF background = static_cast<COLORREF>(setting_long_(ym_long_key::kBackgroundColor));
   temp.set_bk_color(background);
   if (!temp.resize()) return;
   // The overlay culls against the temporary surface's box: that of the rectangle.

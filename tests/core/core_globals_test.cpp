@@ -6,8 +6,12 @@
 #include <cstring>
 #include <type_traits>
 
+#include "core/ym_context.h"
+#include "core/ym_drawing.h"
 #include "core/ym_globals.h"
+#include "core/ym_layer.h"
 #include "core/ym_matrix.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_string.h"
 #include "core/ym_undo_redo.h"
 #include "interaction/ym_operation.h"
@@ -69,10 +73,10 @@ TEST(Recording, PauseAndContinueTheActiveRecorder) {
 TEST(Operation, UndoSwitchOffMeansNoRecorder) {
   YM_Operation op;
   EXPECT_EQ(op.undo_redo(), nullptr);
-  op.settings().set_long_val(26, 0);
+  op.settings().set_long_val(ym_long_key::kUndoSwitch, 0);
   op.init_undoredo(nullptr);
   EXPECT_EQ(op.undo_redo(), nullptr);
-  op.system_setting()->set_long_val(26, -1);
+  op.system_setting()->set_long_val(ym_long_key::kUndoSwitch, -1);
   op.drawing(nullptr);
   EXPECT_NE(op.undo_redo(), nullptr);
 }
@@ -83,7 +87,8 @@ TEST(Operation, RegistrationAndHandOver) {
   auto* b = new YM_Operation;
   EXPECT_EQ(g_active_operation, b);
   EXPECT_EQ(g_operation_list.count, 2);
-  EXPECT_EQ(a->settings().get_long_val(43), 250) << "each operation has the default settings";
+  EXPECT_EQ(a->settings().get_long_val(ym_long_key::kLineTypeMaxRepeats), 250)
+      << "each operation has the default settings";
   EXPECT_EQ(a->current_layer(), nullptr);
   EXPECT_EQ(a->drawing(), nullptr);
 
@@ -104,6 +109,52 @@ TEST(Operation, RegistrationAndHandOver) {
   EXPECT_EQ(g_active_operation, b);
   delete b;
   EXPECT_EQ(g_active_operation, nullptr);
+}
+
+// The low layers' context answers whatever the operation globals and the operations hold
+// at the moment of asking: operations are made active, and replace their drawing, layer
+// and recorder, without telling anyone.
+TEST(Context, FollowsTheOperationGlobals) {
+  EXPECT_EQ(ym_active_settings(), nullptr);
+  EXPECT_EQ(ym_active_drawing(), nullptr);
+  EXPECT_EQ(ym_active_layer(), nullptr);
+  EXPECT_EQ(ym_active_recorder(), nullptr);
+
+  YM_Operation a;
+  YM_Layer layer;
+  a.drawing(new YM_Drawing);
+  a.current_layer(&layer);
+  EXPECT_EQ(ym_active_settings(), a.system_setting());
+  EXPECT_EQ(ym_active_drawing(), a.drawing());
+  EXPECT_EQ(ym_active_layer(), &layer);
+  EXPECT_EQ(ym_active_recorder(), nullptr) << "no recording operation yet";
+  {
+    YM_Operation b;  // a new operation becomes the active one
+    EXPECT_EQ(ym_active_settings(), b.system_setting());
+    EXPECT_EQ(ym_active_drawing(), nullptr);
+    EXPECT_EQ(ym_active_layer(), nullptr);
+    g_active_operation = &a;  // as a host switches windows
+    EXPECT_EQ(ym_active_drawing(), a.drawing());
+    g_active_operation = &b;
+  }
+  EXPECT_EQ(ym_active_settings(), a.system_setting()) << "a is active again";
+
+  YM_Drawing* second = new YM_Drawing;
+  YM_Drawing* first = a.drawing();
+  a.drawing(second);  // the caller keeps the drawing it replaces
+  delete first;
+  EXPECT_EQ(ym_active_drawing(), second);
+  a.current_layer(nullptr);
+  EXPECT_EQ(ym_active_layer(), nullptr);
+
+  g_Undo_Redo_operation = &a;
+  a.init_undoredo(second);
+  ASSERT_NE(a.undo_redo(), nullptr);
+  EXPECT_EQ(ym_active_recorder(), a.undo_redo());
+  a.init_undoredo(second);  // a fresh recorder replaces the old one
+  EXPECT_EQ(ym_active_recorder(), a.undo_redo());
+  g_Undo_Redo_operation = nullptr;
+  EXPECT_EQ(ym_active_recorder(), nullptr);
 }
 
 // An operation owns its drawing, views, tools and recorder: copies would delete them

@@ -8,6 +8,7 @@
 #include "core/ym_drawing.h"
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
+#include "core/ym_property_codes.h"
 #include "entities/ym_drawable.h"
 #include "platform/gx/gx_void_list.h"
 
@@ -95,24 +96,24 @@ TEST(Layer, SwitchesTouchOnlyTheirOwnBit) {
 
 TEST(Layer, Properties) {
   YM_Layer l;
-  EXPECT_STREQ(l.get_string(-310), "layer0");
-  EXPECT_EQ(l.get_string(-311), nullptr);
-  EXPECT_EQ(l.get_string(-304), nullptr);
+  EXPECT_STREQ(l.get_string(ym_layer_code::kName), "layer0");
+  EXPECT_EQ(l.get_string(ym_entity_code::kOwnString), nullptr);
+  EXPECT_EQ(l.get_string(ym_entity_code::kLineTypeName), nullptr);
   EXPECT_EQ(l.get_string(0), nullptr);
   // Every other property keeps the root answers and ignores writes.
-  l.set_int(-200, 0x123456);
-  l.set_real(-124, 5.0);
-  l.set_point(-1, Gx_Pt(1, 2, 3));
-  l.set_string(-310, "other");
-  EXPECT_EQ(l.get_int(-200), 0);
-  EXPECT_EQ(l.get_real(-124), 0.0);
-  EXPECT_EQ(l.get_point(-1), Gx_Pt());
-  EXPECT_STREQ(l.get_string(-310), "layer0");
+  l.set_int(ym_entity_code::kColor, 0x123456);
+  l.set_real(ym_entity_code::kWidth, 5.0);
+  l.set_point(ym_line_code::kStart, Gx_Pt(1, 2, 3));
+  l.set_string(ym_layer_code::kName, "other");
+  EXPECT_EQ(l.get_int(ym_entity_code::kColor), 0);
+  EXPECT_EQ(l.get_real(ym_entity_code::kWidth), 0.0);
+  EXPECT_EQ(l.get_point(ym_line_code::kStart), Gx_Pt());
+  EXPECT_STREQ(l.get_string(ym_layer_code::kName), "layer0");
   EXPECT_EQ(l.color(), 0xFFFFFFu);
 
   const char16_t wide[] = {0x5899, 0x4F53, 0};  // a UTF-16 name has no 8-bit text
   YM_Layer w{YM_String(wide)};
-  EXPECT_EQ(w.get_string(-310), nullptr);
+  EXPECT_EQ(w.get_string(ym_layer_code::kName), nullptr);
 }
 
 TEST(Layer, AccessorsAndCopies) {

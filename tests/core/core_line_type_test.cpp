@@ -15,6 +15,7 @@
 
 #include "core/ym_globals.h"
 #include "core/ym_line_type.h"
+#include "core/ym_setting_keys.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
@@ -504,7 +505,7 @@ TEST(LineType, MaxPersizeFromSetting43) {
     YM_Operation op;
     EXPECT_EQ(YM_Line_Type().max_persize(), 250.0);  // the default setting
     for (const auto& c : cases) {
-      op.system_setting()->set_long_val(43, c.setting);
+      op.system_setting()->set_long_val(ym_long_key::kLineTypeMaxRepeats, c.setting);
       EXPECT_EQ(YM_Line_Type().max_persize(), c.expect) << c.setting;
     }
   }

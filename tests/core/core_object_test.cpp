@@ -8,6 +8,7 @@
 #include "core/ym_globals.h"
 #include "core/ym_object.h"
 #include "core/ym_object_list.h"
+#include "core/ym_property_codes.h"
 #include "core/ym_undo_redo.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
@@ -42,14 +43,14 @@ TEST_F(ObjectTest, RootAnswersDefaultsForEveryCode) {
 
 TEST_F(ObjectTest, RootIgnoresWrites) {
   Plain_Record rec;
-  rec.set_real(-100, 5.0);
-  rec.set_int(-200, 7);
-  rec.set_point(-1, Gx_Pt(1, 2, 3));
-  rec.set_string(-310, "x");
-  EXPECT_EQ(rec.get_real(-100), 0.0);
-  EXPECT_EQ(rec.get_int(-200), 0);
-  EXPECT_EQ(rec.get_point(-1), Gx_Pt());
-  EXPECT_EQ(rec.get_string(-310), nullptr);
+  rec.set_real(ym_line_code::kLength, 5.0);
+  rec.set_int(ym_entity_code::kColor, 7);
+  rec.set_point(ym_line_code::kStart, Gx_Pt(1, 2, 3));
+  rec.set_string(ym_entity_code::kLayerName, "x");
+  EXPECT_EQ(rec.get_real(ym_line_code::kLength), 0.0);
+  EXPECT_EQ(rec.get_int(ym_entity_code::kColor), 0);
+  EXPECT_EQ(rec.get_point(ym_line_code::kStart), Gx_Pt());
+  EXPECT_EQ(rec.get_string(ym_entity_code::kLayerName), nullptr);
 }
 
 TEST_F(ObjectTest, HeaderDefaults) {
@@ -250,9 +251,9 @@ TEST_F(ObjectTest, LoseWhileRecordingWithoutCommandDeletes) {
   // The other hooks record nothing and leave the object alone.
   Counted_Object b(2);
   b.bakup();
-  b.modify_point(-1, Gx_Pt(1, 1, 0));
-  b.modify_long(-200, 3);
-  b.modify_real(-100, 2.0);
+  b.modify_point(ym_line_code::kStart, Gx_Pt(1, 1, 0));
+  b.modify_long(ym_entity_code::kColor, 3);
+  b.modify_real(ym_line_code::kLength, 2.0);
   b.modify_string(-301, "t");
   Gx_Tran u, r;
   b.modify_tran(u, r, 0);
@@ -266,9 +267,9 @@ TEST_F(ObjectTest, HooksWithoutRecorderDoNothing) {
   o.create_cmd();
   o.bakup();
   EXPECT_FALSE(o.delete_cmd());
-  o.modify_point(-1, Gx_Pt(1, 2, 0));
-  o.modify_long(-200, 1);
-  o.modify_real(-100, 1.0);
+  o.modify_point(ym_line_code::kStart, Gx_Pt(1, 2, 0));
+  o.modify_long(ym_entity_code::kColor, 1);
+  o.modify_real(ym_line_code::kLength, 1.0);
   EXPECT_EQ(Counted_Object::live, 1);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 
 namespace {
@@ -53,6 +54,64 @@ TEST(SystemSetting, ShortSwitchAndSnapDefaults) {
     EXPECT_EQ(s.get_snap_val(i), (i == 100 || i == 101) ? 1 : 0) << "snap " << i;
   EXPECT_FALSE(s.explode_text());
   for (int i = 0; i < 3; ++i) EXPECT_EQ(s.host_string(i)[0], '\0');
+}
+
+// Hosts address entries by number, so the names must keep the documented indexes; the
+// engine reads and fills the tables through the names only.
+TEST(SystemSetting, NamedEntriesKeepTheirIndexes) {
+  struct Case {
+    const char* name;
+    int key;
+    int index;
+  };
+  const Case cases[] = {
+      {"long background", ym_long_key::kBackgroundColor, 0},
+      {"long entity colour", ym_long_key::kEntityColor, 1},
+      {"long rubber", ym_long_key::kRubberColor, 2},
+      {"long selection", ym_long_key::kSelectionColor, 3},
+      {"long rubber highlight", ym_long_key::kRubberHighlightColor, 5},
+      {"long dim line", ym_long_key::kDimLineColor, 8},
+      {"long dim text", ym_long_key::kDimTextColor, 9},
+      {"long dim ext line", ym_long_key::kDimExtLineColor, 11},
+      {"long display width", ym_long_key::kEntityDisplayWidth, 13},
+      {"long arc precision", ym_long_key::kArcPrecision, 14},
+      {"long default precision", ym_long_key::kDefaultPrecision, 15},
+      {"long ellipse precision", ym_long_key::kEllipsePrecision, 16},
+      {"long ellipse arc precision", ym_long_key::kEllipseArcPrecision, 17},
+      {"long spline precision", ym_long_key::kSplinePrecision, 18},
+      {"long polyline precision", ym_long_key::kPolylinePrecision, 19},
+      {"long screen grid", ym_long_key::kScreenGridColor, 20},
+      {"long aperture", ym_long_key::kSnapAperture, 24},
+      {"long undo", ym_long_key::kUndoSwitch, 26},
+      {"long dim ints first", ym_long_key::kDimStyleIntFirst, 30},
+      {"long dim decimals", ym_long_key::kDimDecimalPlaces, 34},
+      {"long dim ints last", ym_long_key::kDimStyleIntLast, 42},
+      {"long line type repeats", ym_long_key::kLineTypeMaxRepeats, 43},
+      {"short rubber style", ym_short_key::kRubberPenStyle, 1},
+      {"short rubber width", ym_short_key::kRubberPenWidth, 6},
+      {"real line scale", ym_real_key::kEntityLineScale, 1},
+      {"real width", ym_real_key::kEntityWidth, 2},
+      {"real thickness", ym_real_key::kEntityThickness, 3},
+      {"real dim first", ym_real_key::kDimStyleRealFirst, 10},
+      {"real dim arrow", ym_real_key::kDimArrowLength, 11},
+      {"real dim ext beyond", ym_real_key::kDimExtBeyondLine, 15},
+      {"real dim ext gap", ym_real_key::kDimExtGap, 16},
+      {"real dim text offset", ym_real_key::kDimTextOffset, 17},
+      {"real dim text height", ym_real_key::kDimTextHeight, 25},
+      {"real dim last", ym_real_key::kDimStyleRealLast, 25},
+      {"switch axis icon", ym_switch_key::kAxisIcon, 1},
+      {"switch grid", ym_switch_key::kGrid, 2},
+      {"switch screen grid", ym_switch_key::kScreenGrid, 14},
+      {"switch locked layers", ym_switch_key::kSnapLockedLayers, 18},
+      {"switch cursor lines", ym_switch_key::kCursorLines, 20},
+      {"switch insert back fill", ym_switch_key::kInsertBackFill, 21},
+      {"switch dimension block", ym_switch_key::kDimensionAsBlock, 22},
+      {"snap extension", ym_snap_key::kExtensionAid, 56},
+      {"snap horizontal", ym_snap_key::kHorizontalAid, 100},
+      {"snap vertical", ym_snap_key::kVerticalAid, 101},
+      {"snap perpendicular", ym_snap_key::kPerpendicularAid, 102},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.key, c.index) << c.name;
 }
 
 // Every table: an index past the end addresses the last entry and an index below 0 the

@@ -11,6 +11,7 @@
 
 #include "core/ym_globals.h"
 #include "core/ym_line_type.h"
+#include "core/ym_setting_keys.h"
 #include "entities/ym_draw_image.h"
 #include "entities/ym_draw_lines_set.h"
 #include "entities/ym_draw_lines_sets.h"
@@ -146,7 +147,7 @@ class Draw_Node : public Entity_Fixture {
     Surface_Run out;
     Gx_Qdc q;
     q.set_hwnd(window());
-    q.set_bk_color(static_cast<COLORREF>(settings().get_long_val(0)));
+    q.set_bk_color(static_cast<COLORREF>(settings().get_long_val(ym_long_key::kBackgroundColor)));
     q.SetDrawRect(0, 0, w, h);
     if (!q.resize()) {
       ADD_FAILURE() << "no surface";
@@ -187,7 +188,7 @@ TEST_F(Draw_Node, BuildColorComplementsColoursWithin100OfTheBackground) {
       {0x000000, 0x0000FF, 0x0000FF},  // red on black: far apart
   };
   for (const Case& c : cases) {
-    settings().set_long_val(0, c.background);
+    settings().set_long_val(ym_long_key::kBackgroundColor, c.background);
     const Gx_Pt two[2] = {{0, 0}, {1, 1}};
     YM_Draw_Lines_Set set(two, 2, c.colour, nullptr);
     YM_Draw_Lines_Sets sets(c.colour, nullptr);
@@ -205,7 +206,7 @@ TEST_F(Draw_Node, BuildColorComplementsColoursWithin100OfTheBackground) {
 }
 
 TEST_F(Draw_Node, DefaultConstructorsAndImagesKeepColourZeroEvenOnBlack) {
-  settings().set_long_val(0, 0x000000);
+  settings().set_long_val(ym_long_key::kBackgroundColor, 0x000000);
   YM_Draw_Lines_Set a;
   YM_Draw_Lines_Sets b;
   YM_Draw_Solid c;
@@ -313,7 +314,8 @@ TEST_F(Draw_Node, DotInTheExactBackgroundColourIsPaintedInItsComplement) {
   YM_Draw_Lines_Sets n(0x0000FF, nullptr);  // red, far from black
   const Gx_Pt dot[] = {{2, 2}};
   n.add(dot, 1);
-  settings().set_long_val(0, 0x0000FF);  // the background changes to the node colour
+  settings().set_long_val(ym_long_key::kBackgroundColor,
+                          0x0000FF);  // the background changes to the node colour
   Dc_Run r = paint_dc(n, kId);
   ASSERT_EQ(r.calls.size(), 1u);
   EXPECT_EQ(r.calls[0].ints[2], 0xFFFF00);
@@ -343,7 +345,7 @@ TEST_F(Draw_Node, FilledLinesSetsOnDcStrokeFillAndOutlineAgainWithBalancedObject
 }
 
 TEST_F(Draw_Node, FillBrushIsAHatchOnlyForASelectedOwnerWithoutLayer) {
-  settings().set_long_val(3, 0xFF0000);  // selection colour: blue
+  settings().set_long_val(ym_long_key::kSelectionColor, 0xFF0000);  // selection colour: blue
   struct Case {
     bool has_layer;
     unsigned short status;

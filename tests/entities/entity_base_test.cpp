@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/ym_line_type.h"
+#include "core/ym_property_codes.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_resource.h"
 #include "entities/ym_draw_lines_set.h"
 #include "entities/ym_draw_lines_sets.h"
@@ -82,11 +84,11 @@ class EntityBase : public Entity_Fixture {
 // ---- YM_General ----------------------------------------------------------------------------
 
 TEST_F(EntityBase, NewEntityTakesItsAttributesFromTheActiveOperation) {
-  settings().set_long_val(1, 0x123456);
-  settings().set_long_val(13, 2);
-  settings().set_real_val(1, 2.5);
-  settings().set_real_val(2, 0.7);
-  settings().set_real_val(3, 1.25);
+  settings().set_long_val(ym_long_key::kEntityColor, 0x123456);
+  settings().set_long_val(ym_long_key::kEntityDisplayWidth, 2);
+  settings().set_real_val(ym_real_key::kEntityLineScale, 2.5);
+  settings().set_real_val(ym_real_key::kEntityWidth, 0.7);
+  settings().set_real_val(ym_real_key::kEntityThickness, 1.25);
   Test_Geom e;
   const YM_General& g = e.general();
   EXPECT_EQ(g.color(), 0x123456);
@@ -243,7 +245,9 @@ TEST_F(EntityBase, SetLayerFindsTheFirstMatchAndHidesOnInvisibleLayers) {
 }
 
 TEST_F(EntityBase, DefaultDrawPrecisionDependsOnTheKind) {
-  for (int entry = 14; entry <= 19; ++entry) settings().set_long_val(entry, 100 + entry);
+  // Each precision entry gets 100 + its index, so the answer names the entry read.
+  for (int entry = ym_long_key::kArcPrecision; entry <= ym_long_key::kPolylinePrecision; ++entry)
+    settings().set_long_val(entry, 100 + entry);
   struct Case {
     YM_Object::YM_ID id;
     long expected;
@@ -264,6 +268,47 @@ TEST_F(EntityBase, DefaultDrawPrecisionDependsOnTheKind) {
 
 // ---- property codes --------------------------------------------------------------------------
 
+// Hosts pass property codes as numbers, so the names must keep the documented values; the
+// engine and the other tests use the names only.
+TEST(PropertyCodes, NamesKeepTheirNumbers) {
+  struct Case {
+    const char* name;
+    int code;
+    int number;
+  };
+  const Case cases[] = {
+      {"box centre", ym_entity_code::kBoxCentre, -3},
+      {"box centre 2", ym_entity_code::kBoxCentre2, -4},
+      {"box lt", ym_entity_code::kBoxLt, -9},
+      {"box rb", ym_entity_code::kBoxRb, -10},
+      {"box min", ym_entity_code::kBoxMin, -13},
+      {"box max", ym_entity_code::kBoxMax, -14},
+      {"box width", ym_entity_code::kBoxWidth, -109},
+      {"box height", ym_entity_code::kBoxHeight, -110},
+      {"line scale", ym_entity_code::kLineScale, -122},
+      {"width", ym_entity_code::kWidth, -124},
+      {"colour", ym_entity_code::kColor, -200},
+      {"display width read", ym_entity_code::kDisplayWidthRead, -205},
+      {"display width", ym_entity_code::kDisplayWidth, -212},
+      {"line type name", ym_entity_code::kLineTypeName, -304},
+      {"line type desc", ym_entity_code::kLineTypeDesc, -305},
+      {"none", ym_entity_code::kNone, -306},
+      {"layer name", ym_entity_code::kLayerName, -310},
+      {"own string", ym_entity_code::kOwnString, -311},
+      {"layer's name", ym_layer_code::kName, -310},
+      {"line vertex start", ym_line_code::kVertexStart, 0},
+      {"line vertex end", ym_line_code::kVertexEnd, 1},
+      {"line start", ym_line_code::kStart, -1},
+      {"line end", ym_line_code::kEnd, -2},
+      {"line midpoint", ym_line_code::kMidpoint, -4},
+      {"line length", ym_line_code::kLength, -100},
+      {"line angle", ym_line_code::kAngle, -102},
+      {"line zero real", ym_line_code::kZeroReal, -114},
+      {"line point count", ym_line_code::kPointCount, -204},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.code, c.number) << c.name;
+}
+
 TEST_F(EntityBase, BoxReadersAnswerFromTheStoredRect) {
   Test_Geom e;
   e.rect().set_two_points(Gx_Pt(1, 5, 0), Gx_Pt(4, 2, 0));
@@ -272,43 +317,52 @@ TEST_F(EntityBase, BoxReadersAnswerFromTheStoredRect) {
     Gx_Pt expected;
   };
   const Case cases[] = {
-      {-3, {2.5, 3.5, 0}}, {-4, {2.5, 3.5, 0}}, {-9, {1, 5, 0}}, {-10, {4, 2, 0}}, {-13, {1, 2, 0}},
-      {-14, {4, 5, 0}},    {0, {0, 0, 0}},      {5, {0, 0, 0}},  {-1, {0, 0, 0}},  {-99, {0, 0, 0}},
+      {ym_entity_code::kBoxCentre, {2.5, 3.5, 0}},
+      {ym_entity_code::kBoxCentre2, {2.5, 3.5, 0}},
+      {ym_entity_code::kBoxLt, {1, 5, 0}},
+      {ym_entity_code::kBoxRb, {4, 2, 0}},
+      {ym_entity_code::kBoxMin, {1, 2, 0}},
+      {ym_entity_code::kBoxMax, {4, 5, 0}},
+      // codes the base does not answer
+      {0, {0, 0, 0}},
+      {5, {0, 0, 0}},
+      {-1, {0, 0, 0}},
+      {-99, {0, 0, 0}},
   };
   for (const Case& c : cases) EXPECT_EQ(e.get_point(c.code), c.expected) << "code " << c.code;
-  EXPECT_DOUBLE_EQ(e.get_real(-109), 3.0);
-  EXPECT_DOUBLE_EQ(e.get_real(-110), 3.0);
+  EXPECT_DOUBLE_EQ(e.get_real(ym_entity_code::kBoxWidth), 3.0);
+  EXPECT_DOUBLE_EQ(e.get_real(ym_entity_code::kBoxHeight), 3.0);
 
-  // A rect stored with its corners swapped: -9 and -10 answer it as stored, -13 and -14
-  // still give the minimum and maximum corners.
+  // A rect stored with its corners swapped: the corner codes answer it as stored, the
+  // minimum and maximum codes still give the minimum and maximum corners.
   e.rect().set_two_points(Gx_Pt(4, 2, 7), Gx_Pt(1, 5, 7));
-  EXPECT_EQ(e.get_point(-9), Gx_Pt(4, 2, 7));
-  EXPECT_EQ(e.get_point(-13), Gx_Pt(1, 2, 0));
-  EXPECT_EQ(e.get_point(-14), Gx_Pt(4, 5, 0));
+  EXPECT_EQ(e.get_point(ym_entity_code::kBoxLt), Gx_Pt(4, 2, 7));
+  EXPECT_EQ(e.get_point(ym_entity_code::kBoxMin), Gx_Pt(1, 2, 0));
+  EXPECT_EQ(e.get_point(ym_entity_code::kBoxMax), Gx_Pt(4, 5, 0));
 }
 
 TEST_F(EntityBase, ScalarReadersAndWriters) {
   Test_Geom e;
   e.general().color(0x00FF00);
   e.general().display_width(4);
-  e.set_real(-122, 3.5);
-  e.set_real(-124, 0.25);
-  e.set_real(-109, 99.0);  // read-only code: ignored
-  EXPECT_DOUBLE_EQ(e.get_real(-122), 3.5);
+  e.set_real(ym_entity_code::kLineScale, 3.5);
+  e.set_real(ym_entity_code::kWidth, 0.25);
+  e.set_real(ym_entity_code::kBoxWidth, 99.0);  // read-only code: ignored
+  EXPECT_DOUBLE_EQ(e.get_real(ym_entity_code::kLineScale), 3.5);
   EXPECT_DOUBLE_EQ(e.general().line_scale(), 3.5);
-  EXPECT_DOUBLE_EQ(e.get_real(-124), 0.25);
-  EXPECT_DOUBLE_EQ(e.get_real(-109), 0.0);
+  EXPECT_DOUBLE_EQ(e.get_real(ym_entity_code::kWidth), 0.25);
+  EXPECT_DOUBLE_EQ(e.get_real(ym_entity_code::kBoxWidth), 0.0);
   EXPECT_DOUBLE_EQ(e.get_real(-1000), 0.0);
-  EXPECT_EQ(e.get_int(-200), 0x00FF00);
-  EXPECT_EQ(e.get_int(-205), 4);
-  EXPECT_EQ(e.get_int(-212), 4);
+  EXPECT_EQ(e.get_int(ym_entity_code::kColor), 0x00FF00);
+  EXPECT_EQ(e.get_int(ym_entity_code::kDisplayWidthRead), 4);
+  EXPECT_EQ(e.get_int(ym_entity_code::kDisplayWidth), 4);
   EXPECT_EQ(e.get_int(-201), 0);
 
-  e.set_int(-212, 6);
+  e.set_int(ym_entity_code::kDisplayWidth, 6);
   EXPECT_EQ(e.general().display_width(), 6);
-  e.set_int(-205, 1);
-  EXPECT_EQ(e.general().display_width(), 6) << "-205 is read-only";
-  e.set_int(-200, 0x0000FF);
+  e.set_int(ym_entity_code::kDisplayWidthRead, 1);
+  EXPECT_EQ(e.general().display_width(), 6) << "the display-width read code is read-only";
+  e.set_int(ym_entity_code::kColor, 0x0000FF);
   EXPECT_EQ(e.general().color(), 0x0000FF);
   e.set_int(-999, 5);
   EXPECT_EQ(e.general().color(), 0x0000FF);
@@ -319,10 +373,10 @@ TEST_F(EntityBase, ColourWriteRecoloursTheNodeWithItsBackgroundRule) {
   e.general().line_type(drawing_line_type("DASH", "2,-2"));
   e.set_points({{0, 0, 0}, {20, 0, 0}});
   ASSERT_NE(e.draw_node(), nullptr);
-  e.set_int(-200, 0x000050);  // within 100 of the black background
+  e.set_int(ym_entity_code::kColor, 0x000050);  // within 100 of the black background
   EXPECT_EQ(e.general().color(), 0x000050);
   EXPECT_EQ(e.draw_node()->color(), 0xFFFFAF);
-  e.set_int(-200, 0x0000FF);
+  e.set_int(ym_entity_code::kColor, 0x0000FF);
   EXPECT_EQ(e.draw_node()->color(), 0x0000FF);
 }
 
@@ -336,12 +390,13 @@ TEST_F(EntityBase, IntWritersTakeASnapshotForEveryCodeRealAndStringWritersNone) 
     long steps;
   };
   const Case cases[] = {
-      {"colour", [](Test_Geom& g) { g.set_int(-200, 0x0000FF); }, 1},
-      {"read-only -205", [](Test_Geom& g) { g.set_int(-205, 9); }, 1},
-      {"display width", [](Test_Geom& g) { g.set_int(-212, 5); }, 1},
+      {"colour", [](Test_Geom& g) { g.set_int(ym_entity_code::kColor, 0x0000FF); }, 1},
+      {"read-only display width",
+       [](Test_Geom& g) { g.set_int(ym_entity_code::kDisplayWidthRead, 9); }, 1},
+      {"display width", [](Test_Geom& g) { g.set_int(ym_entity_code::kDisplayWidth, 5); }, 1},
       {"unknown int code", [](Test_Geom& g) { g.set_int(-999, 1); }, 1},
-      {"line scale", [](Test_Geom& g) { g.set_real(-122, 2.0); }, 0},
-      {"own string", [](Test_Geom& g) { g.set_string(-311, "x"); }, 0},
+      {"line scale", [](Test_Geom& g) { g.set_real(ym_entity_code::kLineScale, 2.0); }, 0},
+      {"own string", [](Test_Geom& g) { g.set_string(ym_entity_code::kOwnString, "x"); }, 0},
       {"point (base: ignored)", [](Test_Geom& g) { g.set_point(0, Gx_Pt(1, 2, 0)); }, 0},
   };
   for (const Case& c : cases) {
@@ -357,8 +412,8 @@ TEST_F(EntityBase, UndoOfAColourWriteRestoresTheOldAttributes) {
   e.general().color(0x00FF00);
   e.general().display_width(2);
   begin_command("colour");
-  e.set_int(-200, 0x0000FF);
-  e.set_int(-212, 7);
+  e.set_int(ym_entity_code::kColor, 0x0000FF);
+  e.set_int(ym_entity_code::kDisplayWidth, 7);
   end_command();
   ASSERT_EQ(steps_in_current_command(), 2);
   Gx_Void_List touched;
@@ -371,24 +426,24 @@ TEST_F(EntityBase, UndoOfAColourWriteRestoresTheOldAttributes) {
 TEST_F(EntityBase, StringReaders) {
   Test_Geom e;
   e.general().layer(nullptr);
-  EXPECT_EQ(e.get_string(-304), nullptr) << "no line type";
-  EXPECT_EQ(e.get_string(-305), nullptr) << "no line type";
-  EXPECT_EQ(e.get_string(-306), nullptr);
-  EXPECT_STREQ(e.get_string(-310), "~No layer");
-  EXPECT_EQ(e.get_string(-311), nullptr) << "empty own string";
+  EXPECT_EQ(e.get_string(ym_entity_code::kLineTypeName), nullptr) << "no line type";
+  EXPECT_EQ(e.get_string(ym_entity_code::kLineTypeDesc), nullptr) << "no line type";
+  EXPECT_EQ(e.get_string(ym_entity_code::kNone), nullptr);
+  EXPECT_STREQ(e.get_string(ym_entity_code::kLayerName), "~No layer");
+  EXPECT_EQ(e.get_string(ym_entity_code::kOwnString), nullptr) << "empty own string";
 
   YM_Line_Type* lt = drawing_line_type("DASHED", "2,-1");
   lt->desc("__ __ __");
   e.general().line_type(lt);
   e.general().layer(&layer());
-  e.set_string(-311, "note");
-  e.set_string(-311, nullptr);  // ignored
-  EXPECT_STREQ(e.get_string(-304), "DASHED");
-  EXPECT_STREQ(e.get_string(-305), "__ __ __");
-  EXPECT_STREQ(e.get_string(-310), "layer0");
-  EXPECT_STREQ(e.get_string(-311), "note");
+  e.set_string(ym_entity_code::kOwnString, "note");
+  e.set_string(ym_entity_code::kOwnString, nullptr);  // ignored
+  EXPECT_STREQ(e.get_string(ym_entity_code::kLineTypeName), "DASHED");
+  EXPECT_STREQ(e.get_string(ym_entity_code::kLineTypeDesc), "__ __ __");
+  EXPECT_STREQ(e.get_string(ym_entity_code::kLayerName), "layer0");
+  EXPECT_STREQ(e.get_string(ym_entity_code::kOwnString), "note");
   EXPECT_STREQ(e.get_string(-301), "note") << "other codes answer the own string";
-  EXPECT_EQ(e.get_string(-306), nullptr);
+  EXPECT_EQ(e.get_string(ym_entity_code::kNone), nullptr);
 }
 
 TEST_F(EntityBase, LineTypeByNameTakesTheDrawingsFirstThenCopiesAProcessWideOne) {
@@ -403,11 +458,11 @@ TEST_F(EntityBase, LineTypeByNameTakesTheDrawingsFirstThenCopiesAProcessWideOne)
   g_system_resource.linetype_list().add(global);  // the fixture removes it again
 
   Test_Geom e;
-  e.set_string(-304, "center");
+  e.set_string(ym_entity_code::kLineTypeName, "center");
   EXPECT_EQ(e.general().line_type(), mine) << "the drawing's line type, found without case";
 
   const long before = drawing().line_type_list().count();
-  e.set_string(-304, "Phantom");
+  e.set_string(ym_entity_code::kLineTypeName, "Phantom");
   YM_Line_Type* got = e.general().line_type();
   ASSERT_NE(got, nullptr);
   EXPECT_NE(got, global) << "the drawing gets a copy of its own";
@@ -423,9 +478,9 @@ TEST_F(EntityBase, LineTypeByNameTakesTheDrawingsFirstThenCopiesAProcessWideOne)
   EXPECT_EQ(got->linetype_loop().count(), global->linetype_loop().count());
   EXPECT_EQ(g_system_resource.linetype_list().get_tail()->data, global) << "the original stays";
 
-  e.set_string(-304, "no such type");
+  e.set_string(ym_entity_code::kLineTypeName, "no such type");
   EXPECT_EQ(e.general().line_type(), got) << "an unknown name changes nothing";
-  e.set_string(-304, nullptr);
+  e.set_string(ym_entity_code::kLineTypeName, nullptr);
   EXPECT_EQ(e.general().line_type(), got);
 }
 
@@ -586,8 +641,8 @@ TEST_F(EntityBase, TranslateModeZeroMovesOnlyTheBox) {
   e.translate(move, 0);
   EXPECT_EQ(e.edge()[0], Gx_Pt(0, 0, 0));
   EXPECT_EQ(static_cast<YM_Draw_Lines_Sets*>(e.draw_node())->get_pts(0)[0], Gx_Pt(0, 0, 0));
-  EXPECT_EQ(e.get_point(-13), Gx_Pt(5, 1, 0));
-  EXPECT_EQ(e.get_point(-14), Gx_Pt(25, 1, 0));
+  EXPECT_EQ(e.get_point(ym_entity_code::kBoxMin), Gx_Pt(5, 1, 0));
+  EXPECT_EQ(e.get_point(ym_entity_code::kBoxMax), Gx_Pt(25, 1, 0));
 }
 
 TEST_F(EntityBase, TranslateModeOneMovesPointsNodeAndBox) {
@@ -600,7 +655,7 @@ TEST_F(EntityBase, TranslateModeOneMovesPointsNodeAndBox) {
   auto* node = static_cast<YM_Draw_Lines_Sets*>(e.draw_node());
   EXPECT_EQ(node->get_pts(0)[0], Gx_Pt(5, 1, 0));
   EXPECT_EQ(node->get_pts(node->get_count() - 1)[1], Gx_Pt(25, 1, 0));
-  EXPECT_EQ(e.get_point(-13), Gx_Pt(5, 1, 0));
+  EXPECT_EQ(e.get_point(ym_entity_code::kBoxMin), Gx_Pt(5, 1, 0));
 }
 
 TEST_F(EntityBase, TranslateModeOneMovesNodesByTheirKind) {

@@ -10,6 +10,7 @@
 
 #include "core/ym_command.h"
 #include "core/ym_line_type.h"
+#include "core/ym_property_codes.h"
 #include "core/ym_sub_command.h"
 #include "core/ym_undo_cmds.h"
 #include "core/ym_undo_redo.h"
@@ -49,11 +50,16 @@ TEST_F(Line_Test, ReadsPointCodes) {
     int code;
     Gx_Pt expected;
   } cases[] = {
-      {0, Gx_Pt(1, 2, 3)},    {1, Gx_Pt(4, 6, 3)},    {-1, Gx_Pt(1, 2, 3)},
-      {-2, Gx_Pt(4, 6, 3)},   {-4, Gx_Pt(2.5, 4, 3)},  // midpoint, not the box centre of the base
-      {2, Gx_Pt()},           {7, Gx_Pt()},            // no such vertex: the origin
-      {-9, Gx_Pt(1, 6, 0)},   {-10, Gx_Pt(4, 2, 0)},   // box corners from the base
-      {-3, Gx_Pt(2.5, 4, 0)},
+      {ym_line_code::kVertexStart, Gx_Pt(1, 2, 3)},
+      {ym_line_code::kVertexEnd, Gx_Pt(4, 6, 3)},
+      {ym_line_code::kStart, Gx_Pt(1, 2, 3)},
+      {ym_line_code::kEnd, Gx_Pt(4, 6, 3)},
+      {ym_line_code::kMidpoint, Gx_Pt(2.5, 4, 3)},  // not the box centre of the base
+      {2, Gx_Pt()},                                 // no such vertex: the origin
+      {7, Gx_Pt()},
+      {ym_entity_code::kBoxLt, Gx_Pt(1, 6, 0)},  // box corners from the base
+      {ym_entity_code::kBoxRb, Gx_Pt(4, 2, 0)},
+      {ym_entity_code::kBoxCentre, Gx_Pt(2.5, 4, 0)},
   };
   for (const Case& c : cases)
     expect_pt(line.get_point(c.code), c.expected, "code " + std::to_string(c.code));
@@ -61,14 +67,14 @@ TEST_F(Line_Test, ReadsPointCodes) {
 
 TEST_F(Line_Test, ReadsRealAndIntCodes) {
   YM_Line line(Gx_Pt(1, 2), Gx_Pt(4, 6));
-  EXPECT_DOUBLE_EQ(line.get_real(-100), 5.0);
-  EXPECT_NEAR(line.get_real(-102), std::atan2(4.0, 3.0), 1e-12);
-  EXPECT_EQ(line.get_real(-114), 0.0);
-  EXPECT_EQ(line.get_int(-204), 2);
+  EXPECT_DOUBLE_EQ(line.get_real(ym_line_code::kLength), 5.0);
+  EXPECT_NEAR(line.get_real(ym_line_code::kAngle), std::atan2(4.0, 3.0), 1e-12);
+  EXPECT_EQ(line.get_real(ym_line_code::kZeroReal), 0.0);
+  EXPECT_EQ(line.get_int(ym_line_code::kPointCount), 2);
   // Codes of the base still answer.
   line.general().line_scale(2.5);
-  EXPECT_EQ(line.get_real(-122), 2.5);
-  EXPECT_EQ(line.get_int(-200), line.general().color());
+  EXPECT_EQ(line.get_real(ym_entity_code::kLineScale), 2.5);
+  EXPECT_EQ(line.get_int(ym_entity_code::kColor), line.general().color());
 }
 
 TEST_F(Line_Test, AngleRunsFromZeroToTwoPi) {
@@ -81,7 +87,7 @@ TEST_F(Line_Test, AngleRunsFromZeroToTwoPi) {
   };
   for (const Case& c : cases) {
     YM_Line line(Gx_Pt(2, 3), Gx_Pt(2, 3) + c.dir);
-    const double a = line.get_real(-102);
+    const double a = line.get_real(ym_line_code::kAngle);
     EXPECT_NEAR(a, c.angle, 1e-12) << c.dir.x << "," << c.dir.y;
     EXPECT_GE(a, 0.0);
     EXPECT_LT(a, 2 * kPi);
@@ -96,12 +102,16 @@ TEST_F(Line_Test, RealWritersMoveTheEnd) {
     double value;
     Gx_Pt expected_end;
   } cases[] = {
-      {"angle a quarter turn", Gx_Pt(1, 1), Gx_Pt(4, 1), -102, kPi / 2, Gx_Pt(1, 4)},
-      {"angle absolute, not added", Gx_Pt(1, 1), Gx_Pt(1, 4), -102, kPi, Gx_Pt(-2, 1)},
-      {"length unchanged", Gx_Pt(0, 0), Gx_Pt(3, 4), -100, 5.0, Gx_Pt(3, 4)},
-      {"length doubled", Gx_Pt(0, 0), Gx_Pt(3, 4), -100, 10.0, Gx_Pt(6, 8)},
-      {"negative length flips", Gx_Pt(1, 1), Gx_Pt(2, 1), -100, -2.0, Gx_Pt(-1, 1)},
-      {"zero-length line keeps its end on start", Gx_Pt(2, 2), Gx_Pt(2, 2), -100, 7.0, Gx_Pt(2, 2)},
+      {"angle a quarter turn", Gx_Pt(1, 1), Gx_Pt(4, 1), ym_line_code::kAngle, kPi / 2,
+       Gx_Pt(1, 4)},
+      {"angle absolute, not added", Gx_Pt(1, 1), Gx_Pt(1, 4), ym_line_code::kAngle, kPi,
+       Gx_Pt(-2, 1)},
+      {"length unchanged", Gx_Pt(0, 0), Gx_Pt(3, 4), ym_line_code::kLength, 5.0, Gx_Pt(3, 4)},
+      {"length doubled", Gx_Pt(0, 0), Gx_Pt(3, 4), ym_line_code::kLength, 10.0, Gx_Pt(6, 8)},
+      {"negative length flips", Gx_Pt(1, 1), Gx_Pt(2, 1), ym_line_code::kLength, -2.0,
+       Gx_Pt(-1, 1)},
+      {"zero-length line keeps its end on start", Gx_Pt(2, 2), Gx_Pt(2, 2), ym_line_code::kLength,
+       7.0, Gx_Pt(2, 2)},
   };
   for (const Case& c : cases) {
     YM_Line line(c.s, c.e);
@@ -118,8 +128,8 @@ TEST_F(Line_Test, PointWritersChangeOnlyStartAndEnd) {
     expect_pt(line.start(), Gx_Pt(0, 0), "code " + std::to_string(code));
     expect_pt(line.end(), Gx_Pt(10, 0), "code " + std::to_string(code));
   }
-  line.set_point(-1, Gx_Pt(1, 2));
-  line.set_point(-2, Gx_Pt(3, 4));
+  line.set_point(ym_line_code::kStart, Gx_Pt(1, 2));
+  line.set_point(ym_line_code::kEnd, Gx_Pt(3, 4));
   expect_pt(line.start(), Gx_Pt(1, 2), "start");
   expect_pt(line.end(), Gx_Pt(3, 4), "end");
 }
@@ -127,7 +137,7 @@ TEST_F(Line_Test, PointWritersChangeOnlyStartAndEnd) {
 TEST_F(Line_Test, WritersDoNotRebuild) {
   YM_Line line(Gx_Pt(0, 0), Gx_Pt(10, 0));
   line.build_draw();
-  line.set_point(-2, Gx_Pt(20, 5));
+  line.set_point(ym_line_code::kEnd, Gx_Pt(20, 5));
   expect_pt(line.edge()[1], Gx_Pt(10, 0), "point set");
   expect_pt(line.rect().rb, Gx_Pt(10, 0), "box");
 }
@@ -144,13 +154,13 @@ TEST_F(Line_Test, PointWritersRecordTheirStep) {
   ASSERT_NE(recorder(), nullptr);
   YM_Undo_Redo& rec = *recorder();
   rec.rec_cmd_begin("edit");
-  line.set_point(0, Gx_Pt(3, 3));   // ignored, recorded all the same
-  line.set_point(-4, Gx_Pt(3, 3));  // likewise
-  line.set_point(2, Gx_Pt(3, 3));   // no such vertex: nothing recorded
-  line.set_point(-2, Gx_Pt(5, 5));
+  line.set_point(ym_line_code::kVertexStart, Gx_Pt(3, 3));  // ignored, recorded all the same
+  line.set_point(ym_line_code::kMidpoint, Gx_Pt(3, 3));     // likewise
+  line.set_point(2, Gx_Pt(3, 3));                           // no such vertex: nothing recorded
+  line.set_point(ym_line_code::kEnd, Gx_Pt(5, 5));
   rec.rec_cmd_end();
   ASSERT_EQ(steps(rec), 3);
-  const int codes[] = {0, -4, -2};
+  const int codes[] = {ym_line_code::kVertexStart, ym_line_code::kMidpoint, ym_line_code::kEnd};
   int i = 0;
   for (YM_Sub_Command* s = rec.cmd_list().tail()->head(); s; s = s->next(), ++i) {
     auto* p = dynamic_cast<YM_Point_Cmd*>(s);
@@ -171,13 +181,13 @@ TEST_F(Line_Test, RealWritersRecordEveryCode) {
   YM_Line line(Gx_Pt(1, 1), Gx_Pt(4, 1));
   YM_Undo_Redo& rec = *recorder();
   rec.rec_cmd_begin("edit");
-  line.set_real(-102, kPi / 2);
-  line.set_real(-122, 3.0);  // handed to the base, recorded here
+  line.set_real(ym_line_code::kAngle, kPi / 2);
+  line.set_real(ym_entity_code::kLineScale, 3.0);  // handed to the base, recorded here
   rec.rec_cmd_end();
   ASSERT_EQ(steps(rec), 2);
   auto* first = dynamic_cast<YM_Real_Cmd*>(rec.cmd_list().tail()->head());
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->code(), -102);
+  EXPECT_EQ(first->code(), ym_line_code::kAngle);
   EXPECT_DOUBLE_EQ(first->new_value(), kPi / 2);
   EXPECT_DOUBLE_EQ(first->old_value(), 0.0);
   EXPECT_EQ(line.general().line_scale(), 3.0);
@@ -192,8 +202,8 @@ TEST_F(Line_Test, SnapshotOfARayIsARay) {
   YM_Xline xline(Gx_Pt(0, 0), Gx_Pt(1, 1));
   YM_Undo_Redo& rec = *recorder();
   rec.rec_cmd_begin("colour");
-  ray.set_int(-200, 0x0000FF);
-  xline.set_int(-200, 0x0000FF);
+  ray.set_int(ym_entity_code::kColor, 0x0000FF);
+  xline.set_int(ym_entity_code::kColor, 0x0000FF);
   rec.rec_cmd_end();
   ASSERT_EQ(steps(rec), 2);
   YM_Sub_Command* s = rec.cmd_list().tail()->head();
@@ -316,8 +326,8 @@ TEST_F(Line_Test, RayAndXlineKeepNoDisplayDataAndAreNeverPicked) {
     int type = -1, sub = 0;
     EXPECT_EQ(item->pick(Gx_Pt(0, 0), picked, 1.0, snapped, type, sub), 0) << what;
     // The rest of the line's behaviour is shared.
-    EXPECT_DOUBLE_EQ(item->get_real(-100), 10.0) << what;
-    EXPECT_EQ(item->get_int(-204), 2) << what;
+    EXPECT_DOUBLE_EQ(item->get_real(ym_line_code::kLength), 10.0) << what;
+    EXPECT_EQ(item->get_int(ym_line_code::kPointCount), 2) << what;
     EXPECT_EQ(item->object_type(), YM_Object::kTypeGeom) << what;
   }
 }
@@ -409,7 +419,7 @@ TEST_F(Line_Test, BuildDrawMakesTwoPointsAndBox) {
 
   // A rebuild after a change reuses the two-point array.
   const Gx_Pt* before = line.edge().points;
-  line.set_point(-1, Gx_Pt(0, 0));
+  line.set_point(ym_line_code::kStart, Gx_Pt(0, 0));
   line.build_draw();
   EXPECT_EQ(line.edge().points, before);
   expect_pt(line.edge()[0], Gx_Pt(0, 0), "rebuilt first");

@@ -6,6 +6,7 @@
 #include "core/ym_command.h"
 #include "core/ym_globals.h"
 #include "core/ym_line_type.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_system_resource.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_window.h"
@@ -61,7 +62,7 @@ void Entity_Fixture::SetUp() {
 void Entity_Fixture::TearDown() {
   // The recorder first (its steps may own objects), then the drawing with everything in
   // it while the operation is still active, then the operation.
-  op_->settings().set_long_val(26, 0);
+  op_->settings().set_long_val(ym_long_key::kUndoSwitch, 0);
   op_->drawing(nullptr);
   delete drawing_;
   drawing_ = nullptr;
@@ -111,7 +112,7 @@ YM_Layer* Entity_Fixture::add_layer(const char* name, bool visible) {
 }
 
 std::uint32_t Entity_Fixture::background_pixel() const {
-  return rgb(op_->settings().get_long_val(0));
+  return rgb(op_->settings().get_long_val(ym_long_key::kBackgroundColor));
 }
 
 Dc_Paint Entity_Fixture::paint_on_dc(YM_Drawable& entity, const Gx_Tran& view, int width,
@@ -143,7 +144,8 @@ Surface_Paint Entity_Fixture::paint_on_surface(YM_Drawable& entity, const Gx_Tra
   {
     Gx_Qdc qdc;
     qdc.set_hwnd(window_);
-    qdc.set_bk_color(static_cast<COLORREF>(op_->settings().get_long_val(0)));
+    qdc.set_bk_color(
+        static_cast<COLORREF>(op_->settings().get_long_val(ym_long_key::kBackgroundColor)));
     qdc.SetDrawRect(0, 0, width, height);
     if (!qdc.resize()) {
       ADD_FAILURE() << "surface of " << width << "x" << height << " not made";

@@ -19,12 +19,9 @@ if [ -n "$private" ]; then
   echo "private headers installed:"; echo "$private"; exit 1
 fi
 # Every installed header compiles with the package's flags alone: it names only installed
-# headers and the package's dependencies. core/ym_sub_command.h still includes a private
-# header (and core/ym_undo_cmds.h includes it); both are left out until that include goes.
-not_yet="./core/ym_sub_command.h ./core/ym_undo_cmds.h"
+# headers and the package's dependencies.
 pc_cflags=$(PKG_CONFIG_PATH="$prefix/usr/lib/pkgconfig" pkg-config --cflags darvo)
 (cd "$inc" && find . -name '*.h' | sort) | while IFS= read -r header; do
-  case " $not_yet " in *" $header "*) continue ;; esac
   echo "#include \"${header#./}\""
 done > "$prefix/all_headers.cpp"
 # shellcheck disable=SC2086

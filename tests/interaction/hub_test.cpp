@@ -11,6 +11,7 @@
 
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_undo_redo.h"
 #include "entities/ym_drawable.h"
 #include "interaction/ym_mouse_tool.h"
@@ -290,7 +291,7 @@ TEST_F(Hub_Test, UndoSwitchDecidesTheRecorder) {
     SCOPED_TRACE(c.setting);
     YM_Operation other;
     YM_Operation op;
-    op.settings().set_long_val(26, c.setting);
+    op.settings().set_long_val(ym_long_key::kUndoSwitch, c.setting);
     op.init(ym_win::create_window(20, 20), "s");
     EXPECT_EQ(op.undo_redo() != nullptr, c.recorder);
     g_Undo_Redo_operation = &other;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ym_globals.h"
+#include "core/ym_setting_keys.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_env.h"
 #include "platform/win/gdi.h"
@@ -237,9 +238,9 @@ TEST_F(CoorLinesTest, DrawFollowsTheSwitchesOfTheActiveOperation) {
   lines_.row_spacing = lines_.column_spacing = 7;  // screen grid: 7-pixel cells
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.icon << k.grid << k.screen);
-    settings().set_bool_val(1, k.icon);
-    settings().set_bool_val(2, k.grid);
-    settings().set_bool_val(14, k.screen);
+    settings().set_bool_val(ym_switch_key::kAxisIcon, k.icon);
+    settings().set_bool_val(ym_switch_key::kGrid, k.grid);
+    settings().set_bool_val(ym_switch_key::kScreenGrid, k.screen);
     Canvas c(120, 120);
     // Page of 4x3 units at 20 px per unit, y downward, no shadow (g_y_dir true).
     const Gx_Tran T = view_tran_down(20, 50, 50);
@@ -253,8 +254,8 @@ TEST_F(CoorLinesTest, DrawFollowsTheSwitchesOfTheActiveOperation) {
 }
 
 TEST_F(CoorLinesTest, DrawWithoutAnOperationPaintsNothing) {
-  settings().set_bool_val(1, 1);
-  settings().set_bool_val(14, 1);
+  settings().set_bool_val(ym_switch_key::kAxisIcon, 1);
+  settings().set_bool_val(ym_switch_key::kScreenGrid, 1);
   delete op_;
   op_ = nullptr;
   ASSERT_EQ(g_active_operation, nullptr);
@@ -433,7 +434,7 @@ TEST_F(CoorLinesTest, GridsPannedFarAwayLeaveTheSurfaceUntouched) {
 TEST_F(CoorLinesTest, ScreenGridUsesTheScreenGridColourInPixels) {
   for (long colour : {0xAAAAAAL, 0x0000FFL, 0x12AB34L}) {
     SCOPED_TRACE(colour);
-    settings().set_long_val(20, colour);
+    settings().set_long_val(ym_long_key::kScreenGridColor, colour);
     YM_Coor_Lines l;
     l.page_width = 4;   // columns
     l.page_height = 3;  // rows
@@ -783,7 +784,7 @@ class CoorLinesInView : public view_test::View_Fixture {
 };
 
 TEST_F(CoorLinesInView, FullRepaintPaintsTheIconAndTheRulersOnceTheWindowIsStored) {
-  op().settings().set_bool_val(1, 1);  // axis icon
+  op().settings().set_bool_val(ym_switch_key::kAxisIcon, 1);  // axis icon
   // Origin at client (50, 60), y upward, 1 pixel per unit: the icon lies below the rulers.
   view().zoom_transf(translate_transf(30, -40));
   view().compute_transf();

@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "core/ym_layer.h"
+#include "core/ym_setting_keys.h"
 #include "core/ym_string.h"
 #include "platform/gx/gx_env.h"
 #include "platform/image/ximage.h"
@@ -167,7 +168,8 @@ TEST(ViewCulling, BoxesMeetWhenBothRangesIntersectTouchingIncluded) {
 // ---- the paint loop -----------------------------------------------------------------------
 
 TEST_F(View, FullRepaintPaintsVisibleEntitiesInTheirColoursAndOverlaysTheSelection) {
-  const COLORREF selection = static_cast<COLORREF>(op().settings().get_long_val(3));
+  const COLORREF selection =
+      static_cast<COLORREF>(op().settings().get_long_val(ym_long_key::kSelectionColor));
   auto* hidden_layer = new YM_Layer(YM_String("hidden"));  // starts invisible
   drawing().layer_list().add_tail(hidden_layer);
 
@@ -283,7 +285,7 @@ TEST_F(View, ArrayCopyPreviewShiftsCopiesByTheListSizePlusTheGap) {
 }
 
 TEST_F(View, FullRepaintPaintsAxisIconAndRulersOfItsCoordinateLines) {
-  op().settings().set_bool_val(1, 1);   // axis icon on
+  op().settings().set_bool_val(ym_switch_key::kAxisIcon, 1);  // axis icon on
   view().coor_lines().hwnd = window();  // rulers are drawn once the host stores the window
   view().zoom_transf(translate_transf(20, -20, 0));  // the origin at pixel (40, 40)
   view().compute_transf();

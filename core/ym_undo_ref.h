@@ -15,8 +15,9 @@
 // references when it is destroyed. Binding, unbinding and the notice are O(1) per
 // reference; nothing is searched.
 //
-// Internal to the history (core/ym_sub_command.*, core/ym_undo_cmds.*), YM_Object and
-// YM_Object_List. A reference is not copyable: a copied step binds its own references.
+// Used by the history (core/ym_sub_command.*, core/ym_undo_cmds.*), YM_Object and
+// YM_Object_List; public only because a step (YM_Sub_Command) holds one by value. Hosts
+// have no use for it. A reference is not copyable: a copied step binds its own references.
 
 class YM_Object;
 class YM_Object_List;

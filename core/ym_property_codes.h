@@ -1,0 +1,55 @@
+#pragma once
+// Named property codes of the property protocol (YM_Object::get_point, get_real,
+// get_int, get_string and their set_ forms). A code means what the class answering it
+// says; the same number may mean different things to different classes (-4 is the box
+// centre of an entity and the midpoint of a line), so the names are grouped by the class
+// that answers them. Each group notes the kind of value it carries.
+//
+// The values never change. A class that answers new codes adds its own group here.
+
+// ---- every entity (YM_Drawable); codes its classes do not answer come here ------------
+namespace ym_entity_code {
+// point
+inline constexpr int kBoxCentre = -3;   // lt + (rb - lt) / 2
+inline constexpr int kBoxCentre2 = -4;  // the same centre, under its second code
+inline constexpr int kBoxLt = -9;       // the box's lt corner as stored
+inline constexpr int kBoxRb = -10;      // the box's rb corner as stored
+inline constexpr int kBoxMin = -13;     // (min x, min y, 0)
+inline constexpr int kBoxMax = -14;     // (max x, max y, 0)
+// real
+inline constexpr int kBoxWidth = -109;   // rb.x - lt.x, read only
+inline constexpr int kBoxHeight = -110;  // lt.y - rb.y, read only
+inline constexpr int kLineScale = -122;
+inline constexpr int kWidth = -124;
+// int
+inline constexpr int kColor = -200;
+inline constexpr int kDisplayWidthRead = -205;  // display width; a write only records a snapshot
+inline constexpr int kDisplayWidth = -212;
+// string
+inline constexpr int kLineTypeName = -304;  // null without a line type; write: by name
+inline constexpr int kLineTypeDesc = -305;  // null without a line type, read only
+inline constexpr int kNone = -306;          // always null
+inline constexpr int kLayerName = -310;     // "~No layer" without a layer, read only
+inline constexpr int kOwnString = -311;     // the entity's own free text
+}  // namespace ym_entity_code
+
+// ---- layers (YM_Layer) -----------------------------------------------------------------
+namespace ym_layer_code {
+inline constexpr int kName = -310;  // string: the layer's name
+}  // namespace ym_layer_code
+
+// ---- line, ray and construction line (YM_Straight and its classes) -------------------
+namespace ym_line_code {
+// point
+inline constexpr int kVertexStart = 0;  // vertex index of the start; a write is ignored
+inline constexpr int kVertexEnd = 1;    // vertex index of the end; a write is ignored
+inline constexpr int kStart = -1;
+inline constexpr int kEnd = -2;
+inline constexpr int kMidpoint = -4;  // start + (end - start) / 2; a write is ignored
+// real
+inline constexpr int kLength = -100;  // write: moves the end along the direction
+inline constexpr int kAngle = -102;   // radians in [0, 2 pi); write: turns the end about the start
+inline constexpr int kZeroReal = -114;  // always 0.0
+// int
+inline constexpr int kPointCount = -204;  // always 2
+}  // namespace ym_line_code
