@@ -1,57 +1,15 @@
-// System services: global memory, system time, code-page conversion through iconv, the
-// run-time loader that knows msimg32.dll, and the last-error code.
+// Code-page conversion between GBK or UTF-8 and UTF-16, through iconv.
 #include <iconv.h>
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <ctime>
-#include <memory>
-#include <optional>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
-#include "platform/win/gdi.h"
-#include "platform/win/host_window.h"
 #include "platform/win/kernel.h"
 
 namespace {
 
-thread_local DWORD g_last_error = 0;
-
-// ---- Global memory ---------------------------------------------------------------------
-// A block's handle is its data address for GMEM_FIXED (so that GlobalLock answers the
-// handle itself, as Windows does) and the record's address for GMEM_MOVEABLE.
-struct GlobalBlock {
-  std::unique_ptr<unsigned char[]> data;
-  std::size_t size = 0;
-  bool moveable = false;
-  int locks = 0;
-};
-
-std::unordered_map<HGLOBAL, std::unique_ptr<GlobalBlock>>& blocks() {
-  static std::unordered_map<HGLOBAL, std::unique_ptr<GlobalBlock>> b;
-  return b;
-}
-
-GlobalBlock* find_block(HGLOBAL h) {
-  if (!h) return nullptr;
-  auto it = blocks().find(h);
-  return it == blocks().end() ? nullptr : it->second.get();
-}
-
-// Windows caps a lock count at 255 (GMEM_LOCKCOUNT).
-constexpr int kMaxLocks = 255;
-constexpr std::size_t kMaxGlobalBytes = std::size_t(1) << 31;
-
-// ---- System time -------------------------------------------------------------------------
-std::optional<SYSTEMTIME>& fixed_time() {
-  static std::optional<SYSTEMTIME> t;
-  return t;
-}
-
-// ---- Code pages ------------------------------------------------------------------------------
 // The iconv name of a code page, or null when it is not offered.
 const char* charset_of(UINT code_page) {
   switch (code_page) {
@@ -167,142 +125,8 @@ bool bytes_to_wide(const char* charset, UINT code_page, const char* in, std::siz
   return true;
 }
 
-// ---- Loader -----------------------------------------------------------------------------------
-struct Module {
-  int refs = 0;
-};
-Module& msimg32() {
-  static Module m;
-  return m;
-}
-HMODULE msimg32_handle() {
-  return reinterpret_cast<HMODULE>(&msimg32());
-}
-
-bool equal_ascii_nocase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (!x) return true;
-  }
-}
-
 }  // namespace
 
-// ---- Last error ---------------------------------------------------------------------------------
-DWORD GetLastError() {
-  return g_last_error;
-}
-void SetLastError(DWORD code) {
-  g_last_error = code;
-}
-
-// ---- Global memory ----------------------------------------------------------------------------
-HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
-  if (bytes > kMaxGlobalBytes) {
-    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-    return nullptr;
-  }
-  auto b = std::make_unique<GlobalBlock>();
-  b->moveable = (flags & GMEM_MOVEABLE) != 0;
-  b->size = bytes;
-  if (bytes > 0 || !b->moveable) {
-    // A fixed block of 0 bytes still needs an address to serve as its handle.
-    std::size_t n = bytes ? bytes : 1;
-    b->data.reset(flags & GMEM_ZEROINIT ? new (std::nothrow) unsigned char[n]()
-                                        : new (std::nothrow) unsigned char[n]);
-    if (!b->data) {
-      SetLastError(ERROR_NOT_ENOUGH_MEMORY);
-      return nullptr;
-    }
-  }
-  HGLOBAL h = b->moveable ? static_cast<HGLOBAL>(b.get()) : static_cast<HGLOBAL>(b->data.get());
-  blocks().emplace(h, std::move(b));
-  return h;
-}
-
-LPVOID GlobalLock(HGLOBAL memory) {
-  GlobalBlock* b = find_block(memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  if (!b->moveable) return b->data.get();
-  if (b->size == 0) return nullptr;  // a zero-byte moveable block has no memory
-  if (b->locks < kMaxLocks) ++b->locks;
-  return b->data.get();
-}
-
-BOOL GlobalUnlock(HGLOBAL memory) {
-  GlobalBlock* b = find_block(memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  if (!b->moveable) return TRUE;
-  if (b->locks == 0) {
-    SetLastError(ERROR_NOT_LOCKED);
-    return FALSE;
-  }
-  if (--b->locks > 0) return TRUE;
-  SetLastError(NO_ERROR);
-  return FALSE;
-}
-
-HGLOBAL GlobalFree(HGLOBAL memory) {
-  if (!memory) return nullptr;
-  auto it = blocks().find(memory);
-  if (it == blocks().end()) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return memory;
-  }
-  blocks().erase(it);  // frees a locked block too, as Windows does
-  return nullptr;
-}
-
-std::size_t GlobalSize(HGLOBAL memory) {
-  GlobalBlock* b = find_block(memory);
-  if (!b) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return 0;
-  }
-  return b->size;
-}
-
-// ---- Time --------------------------------------------------------------------------------------
-void GetSystemTime(LPSYSTEMTIME out) {
-  if (!out) return;
-  if (fixed_time()) {
-    *out = *fixed_time();
-    return;
-  }
-  timespec ts{};
-  clock_gettime(CLOCK_REALTIME, &ts);
-  std::tm tm{};
-  time_t secs = ts.tv_sec;
-  gmtime_r(&secs, &tm);
-  out->wYear = static_cast<WORD>(tm.tm_year + 1900);
-  out->wMonth = static_cast<WORD>(tm.tm_mon + 1);
-  out->wDayOfWeek = static_cast<WORD>(tm.tm_wday);
-  out->wDay = static_cast<WORD>(tm.tm_mday);
-  out->wHour = static_cast<WORD>(tm.tm_hour);
-  out->wMinute = static_cast<WORD>(tm.tm_min);
-  out->wSecond = static_cast<WORD>(tm.tm_sec > 59 ? 59 : tm.tm_sec);  // no leap second
-  out->wMilliseconds = static_cast<WORD>(ts.tv_nsec / 1000000);
-}
-
-namespace ym_win {
-void set_system_time(const SYSTEMTIME* fixed) {
-  if (fixed)
-    fixed_time() = *fixed;
-  else
-    fixed_time().reset();
-}
-}  // namespace ym_win
-
-// ---- Code pages ------------------------------------------------------------------------------
 int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int wide_count, LPSTR out,
                         int out_size, LPCSTR default_char, BOOL* used_default) {
   const char* charset = charset_of(code_page);
@@ -380,46 +204,4 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR bytes, int byte_coun
   }
   std::memcpy(out, wide.data(), wide.size() * sizeof(char16_t));
   return need;
-}
-
-// ---- Loader ------------------------------------------------------------------------------------
-HMODULE LoadLibraryA(LPCSTR name) {
-  if (!name) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  // Only the base name counts: "C:\Windows\System32\msimg32.dll" is the same library.
-  const char* base = name;
-  for (const char* p = name; *p; ++p)
-    if (*p == '\\' || *p == '/') base = p + 1;
-  if (!equal_ascii_nocase(base, "msimg32.dll") && !equal_ascii_nocase(base, "msimg32")) {
-    SetLastError(ERROR_MOD_NOT_FOUND);
-    return nullptr;
-  }
-  ++msimg32().refs;
-  return msimg32_handle();
-}
-
-FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
-  if (module != msimg32_handle() || msimg32().refs <= 0) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return nullptr;
-  }
-  // Values below 0x10000 are ordinals, not names; none is offered.
-  if (reinterpret_cast<std::uintptr_t>(name) < 0x10000 ||
-      !equal_ascii_nocase(name, "GradientFill")) {
-    SetLastError(ERROR_PROC_NOT_FOUND);
-    return nullptr;
-  }
-  // Through void(*)(): a cast between unrelated function types via the generic one.
-  return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&GradientFill));
-}
-
-BOOL FreeLibrary(HMODULE module) {
-  if (module != msimg32_handle() || msimg32().refs <= 0) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  --msimg32().refs;
-  return TRUE;
 }
