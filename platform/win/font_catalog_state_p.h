@@ -97,7 +97,6 @@ struct Catalog {
 Catalog& catalog();
 
 // ---- Folder scan (font_scan.cpp) ---------------------------------------------------
-std::string fold_ascii(std::string_view s);
 const std::vector<std::string>& folders_in_use(Catalog& c);
 // Lists the font files of the folders once (c.files, c.by_name).
 void list_files(Catalog& c);

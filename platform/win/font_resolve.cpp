@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "platform/win/font_catalog_state_p.h"
-#include "platform/win/font_codes_p.h"
+#include "platform/win/text_codes.h"
 
 namespace ym_win::detail {
 namespace {

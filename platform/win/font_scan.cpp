@@ -15,6 +15,7 @@
 
 #include "platform/win/font_catalog_state_p.h"
 #include "platform/win/font_codes_p.h"
+#include "platform/win/text_codes.h"
 
 namespace ym_win::detail {
 namespace {
@@ -32,20 +33,8 @@ struct ScopedFace {
   }
 };
 
-}  // namespace
-
-std::string fold_ascii(std::string_view s) {
-  std::string r(s);
-  for (char& c : r) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
-  return r;
-}
-
-namespace {
-
 bool is_font_file(const fs::path& p) {
-  std::string ext = fold_ascii(p.extension().string());
+  std::string ext = gbk_lower(p.extension().string());
   return ext == ".ttf" || ext == ".ttc" || ext == ".otf" || ext == ".otc";
 }
 
@@ -103,7 +92,7 @@ void list_files(Catalog& c) {
       std::error_code cec;
       fs::path canon = fs::canonical(path, cec);
       if (!seen.insert(cec ? path : canon.string()).second) continue;
-      std::string bare = fold_ascii(fs::path(path).filename().string());
+      std::string bare = gbk_lower(fs::path(path).filename().string());
       c.by_name.emplace(bare, path);
       c.files.push_back(std::move(path));
     }
@@ -175,7 +164,7 @@ void add_unique(std::vector<std::string>& v, const std::string* s) {
 }
 
 bool regular_style(std::string_view style) {
-  std::string f = fold_ascii(style);
+  std::string f = gbk_lower(style);
   return f.empty() || f == "regular" || f == "normal" || f == "book" || f == "roman";
 }
 

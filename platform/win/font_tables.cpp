@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/win/font_catalog_state_p.h"
-#include "platform/win/font_codes_p.h"
+#include "platform/win/text_codes.h"
 
 namespace ym_win::detail {
 namespace {
@@ -73,7 +73,7 @@ std::string path_of(Catalog& c, const std::string& data) {
   std::size_t cut = data.find_last_of("/\\");
   std::string bare = cut == std::string::npos ? data : data.substr(cut + 1);
   list_files(c);
-  auto it = c.by_name.find(fold_ascii(bare));
+  auto it = c.by_name.find(gbk_lower(bare));
   return it == c.by_name.end() ? std::string() : it->second;
 }
 

@@ -1,55 +1,28 @@
-// Code-page conversion between GBK or UTF-8 and UTF-16, through iconv.
-#include <iconv.h>
-
-#include <bit>
-#include <cerrno>
+// Code-page conversion between GBK or UTF-8 and UTF-16, through the text converter.
 #include <cstring>
 #include <string>
 
 #include "platform/win/kernel.h"
+#include "platform/win/text_codes.h"
 
 namespace {
 
-// The iconv name of a code page, or null when it is not offered.
-const char* charset_of(UINT code_page) {
+// The text encoding of a code page; false when it is not offered.
+bool encoding_of(UINT code_page, ym_win::Text_Encoding& e) {
   switch (code_page) {
     case CP_ACP:
     case 936:
-      return "CP936";  // GBK with the Windows additions (0x80 is the euro sign)
+      e = ym_win::Text_Encoding::gbk;  // with the Windows additions (0x80 is the euro sign)
+      return true;
     case CP_UTF8:
-      return "UTF-8";
+      e = ym_win::Text_Encoding::utf8;
+      return true;
     default:
-      return nullptr;
+      return false;
   }
 }
 
-const char* utf16_name() {
-  return std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
-}
-
-// An iconv descriptor closed on scope exit.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
-  }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  // Converts [in, in + in_len) as far as it goes; answers iconv's result and errno.
-  std::size_t run(const char** in, std::size_t* in_len, char** out, std::size_t* out_len,
-                  int* err) {
-    errno = 0;
-    std::size_t r = iconv(cd_, const_cast<char**>(in), in_len, out, out_len);
-    *err = errno;
-    return r;
-  }
-  void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
-
- private:
-  iconv_t cd_;
-};
+using Step = ym_win::Text_Converter::Step;
 
 bool is_high_surrogate(char16_t c) {
   return c >= 0xD800 && c <= 0xDBFF;
@@ -60,10 +33,10 @@ bool is_low_surrogate(char16_t c) {
 
 // UTF-16 -> multibyte. An unmappable character or a lone surrogate becomes
 // `replacement` (or fails the whole call with `fail_on_invalid`).
-bool wide_to_bytes(const char* charset, const char16_t* in, std::size_t count,
+bool wide_to_bytes(ym_win::Text_Encoding charset, const char16_t* in, std::size_t count,
                    const std::string& replacement, bool fail_on_invalid, std::string& out,
                    bool* used_default) {
-  Converter cv(charset, utf16_name());
+  ym_win::Text_Converter cv(charset, ym_win::Text_Encoding::utf16);
   if (!cv.ok()) return false;
   out.clear();
   char buf[256];
@@ -72,13 +45,12 @@ bool wide_to_bytes(const char* charset, const char16_t* in, std::size_t count,
   while (src_len > 0) {
     char* dst = buf;
     std::size_t dst_len = sizeof(buf);
-    int err = 0;
-    std::size_t r = cv.run(&src, &src_len, &dst, &dst_len, &err);
+    Step r = cv.step(src, src_len, dst, dst_len);
     out.append(buf, static_cast<std::size_t>(dst - buf));
-    if (r != static_cast<std::size_t>(-1)) break;
-    if (err == E2BIG) continue;
-    if (fail_on_invalid) return false;
-    // EILSEQ or EINVAL at unit `at`: a surrogate pair goes as one character.
+    if (r == Step::done) break;
+    if (r == Step::output_full) continue;
+    if (r == Step::failed || fail_on_invalid) return false;
+    // An invalid or incomplete character at unit `at`: a surrogate pair goes as one character.
     std::size_t at = count - src_len / 2;
     std::size_t skip =
         (is_high_surrogate(in[at]) && at + 1 < count && is_low_surrogate(in[at + 1])) ? 2 : 1;
@@ -92,9 +64,9 @@ bool wide_to_bytes(const char* charset, const char16_t* in, std::size_t count,
 }
 
 // Multibyte -> UTF-16. A bad byte sequence becomes U+FFFD.
-bool bytes_to_wide(const char* charset, UINT code_page, const char* in, std::size_t count,
+bool bytes_to_wide(ym_win::Text_Encoding charset, const char* in, std::size_t count,
                    bool fail_on_invalid, std::u16string& out) {
-  Converter cv(utf16_name(), charset);
+  ym_win::Text_Converter cv(ym_win::Text_Encoding::utf16, charset);
   if (!cv.ok()) return false;
   out.clear();
   char16_t buf[128];
@@ -103,17 +75,16 @@ bool bytes_to_wide(const char* charset, UINT code_page, const char* in, std::siz
   while (src_len > 0) {
     char* dst = reinterpret_cast<char*>(buf);
     std::size_t dst_len = sizeof(buf);
-    int err = 0;
-    std::size_t r = cv.run(&src, &src_len, &dst, &dst_len, &err);
+    Step r = cv.step(src, src_len, dst, dst_len);
     out.append(buf, static_cast<std::size_t>(dst - reinterpret_cast<char*>(buf)) / 2);
-    if (r != static_cast<std::size_t>(-1)) break;
-    if (err == E2BIG) continue;
-    if (fail_on_invalid) return false;
+    if (r == Step::done) break;
+    if (r == Step::output_full) continue;
+    if (r == Step::failed || fail_on_invalid) return false;
     // Skip the bad character: for GBK a lead byte with a valid trail byte goes as a pair
     // (an unassigned code), anything else one byte at a time.
     std::size_t skip = 1;
     auto b0 = static_cast<unsigned char>(src[0]);
-    if (code_page != CP_UTF8 && b0 >= 0x81 && b0 <= 0xFE && src_len >= 2) {
+    if (charset == ym_win::Text_Encoding::gbk && ym_win::is_gbk_lead(b0) && src_len >= 2) {
       auto b1 = static_cast<unsigned char>(src[1]);
       if (b1 >= 0x40 && b1 <= 0xFE && b1 != 0x7F) skip = 2;
     }
@@ -129,8 +100,8 @@ bool bytes_to_wide(const char* charset, UINT code_page, const char* in, std::siz
 
 int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int wide_count, LPSTR out,
                         int out_size, LPCSTR default_char, BOOL* used_default) {
-  const char* charset = charset_of(code_page);
-  if (!charset) {
+  ym_win::Text_Encoding charset = ym_win::Text_Encoding::gbk;
+  if (!encoding_of(code_page, charset)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -176,8 +147,8 @@ int WideCharToMultiByte(UINT code_page, DWORD flags, LPCWSTR wide, int wide_coun
 
 int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR bytes, int byte_count, LPWSTR out,
                         int out_count) {
-  const char* charset = charset_of(code_page);
-  if (!charset) {
+  ym_win::Text_Encoding charset = ym_win::Text_Encoding::gbk;
+  if (!encoding_of(code_page, charset)) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
@@ -188,7 +159,7 @@ int MultiByteToWideChar(UINT code_page, DWORD flags, LPCSTR bytes, int byte_coun
   std::size_t count =
       byte_count == -1 ? std::strlen(bytes) + 1 : static_cast<std::size_t>(byte_count);
   std::u16string wide;
-  if (!bytes_to_wide(charset, code_page, bytes, count, (flags & MB_ERR_INVALID_CHARS) != 0, wide)) {
+  if (!bytes_to_wide(charset, bytes, count, (flags & MB_ERR_INVALID_CHARS) != 0, wide)) {
     SetLastError(ERROR_NO_UNICODE_TRANSLATION);
     return 0;
   }

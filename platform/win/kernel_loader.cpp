@@ -3,6 +3,7 @@
 
 #include "platform/win/gdi.h"
 #include "platform/win/kernel.h"
+#include "platform/win/text_codes.h"
 
 namespace {
 
@@ -17,16 +18,6 @@ HMODULE msimg32_handle() {
   return reinterpret_cast<HMODULE>(&msimg32());
 }
 
-bool equal_ascii_nocase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-    if (!x) return true;
-  }
-}
-
 }  // namespace
 
 HMODULE LoadLibraryA(LPCSTR name) {
@@ -38,7 +29,7 @@ HMODULE LoadLibraryA(LPCSTR name) {
   const char* base = name;
   for (const char* p = name; *p; ++p)
     if (*p == '\\' || *p == '/') base = p + 1;
-  if (!equal_ascii_nocase(base, "msimg32.dll") && !equal_ascii_nocase(base, "msimg32")) {
+  if (!ym_win::gbk_iequal(base, "msimg32.dll") && !ym_win::gbk_iequal(base, "msimg32")) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
@@ -53,7 +44,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR name) {
   }
   // Values below 0x10000 are ordinals, not names; none is offered.
   if (reinterpret_cast<std::uintptr_t>(name) < 0x10000 ||
-      !equal_ascii_nocase(name, "GradientFill")) {
+      !ym_win::gbk_iequal(name, "GradientFill")) {
     SetLastError(ERROR_PROC_NOT_FOUND);
     return nullptr;
   }
