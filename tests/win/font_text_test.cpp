@@ -133,6 +133,10 @@ struct MetricsCase {
   LONG height;
   LONG width;
 };
+// Tests are named by the case, not by its bytes.
+void PrintTo(const MetricsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 const MetricsCase kMetrics[] = {
     {"Cell12", 12, 0}, {"Cell100", 100, 0}, {"Em16", -16, 0},  {"Em100", -100, 0},
     {"Default", 0, 0}, {"Narrow", -40, 8},  {"Wide", -40, 60},
