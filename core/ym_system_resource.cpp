@@ -88,7 +88,7 @@ YM_Font_Library* YM_System_Resource::get_fontlib(const char* name) const {
   if (!name) return nullptr;
   for (void* p : fontlib_list_) {
     YM_Font_Library* lib = static_cast<YM_Font_Library*>(p);
-    if (ym_ascii_iequal(ym_font_services().file_name(lib), name)) return lib;
+    if (ym_win::gbk_iequal(ym_font_services().file_name(lib), name)) return lib;
     if (ym_name_matches(ym_font_services().name(lib), name)) return lib;
   }
   return nullptr;

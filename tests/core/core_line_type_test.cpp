@@ -177,6 +177,10 @@ struct Parse_Case {
   std::vector<double> values;
   double pattern_length;
 };
+// Tests are named by the case, not by its bytes.
+void PrintTo(const Parse_Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Line_Type_Parse : public ::testing::TestWithParam<Parse_Case> {};
 
@@ -219,6 +223,10 @@ struct Complex_Case {
   double scale, rotang, xoffset, yoffset;
   double pattern_length;
 };
+// Tests are named by the case, not by its bytes.
+void PrintTo(const Complex_Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Line_Type_Complex : public ::testing::TestWithParam<Complex_Case> {};
 
@@ -523,6 +531,10 @@ struct Walk_Case {
   bool dashed;
   Dashes want;
 };
+// Tests are named by the case, not by its bytes.
+void PrintTo(const Walk_Case& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class Dash_Walk : public ::testing::TestWithParam<Walk_Case> {};
 

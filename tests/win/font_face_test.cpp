@@ -30,6 +30,10 @@ struct FaceCase {
   int index;
   bool fallback;
 };
+// Tests are named by the case, not by its bytes.
+void PrintTo(const FaceCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 #define DEJAVU(f) "/usr/share/fonts/truetype/dejavu/" f
 #define WQY "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"

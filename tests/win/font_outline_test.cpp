@@ -48,6 +48,10 @@ struct GlyphCase {
   char32_t ch;      // the same character in Unicode
   WORD curve_type;  // the curve records a native outline of this font uses
 };
+// Tests are named by the case, not by its bytes.
+void PrintTo(const GlyphCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const GlyphCase kGlyphs[] = {
     {"DejaVuA", kDejaVuSans, 0, "DejaVu Sans", ANSI_CHARSET, 'A', U'A', TT_PRIM_LINE},
