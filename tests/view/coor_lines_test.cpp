@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -608,12 +607,11 @@ TEST_F(RulerTest, FarZoomedOutAndPannedLabelsStayExact) {
 }
 
 TEST_F(RulerTest, LabelsUseThePointWhateverTheProcessLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  darvo_test::Decimal_Comma_Numbers comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma (localedef missing?)";
   Canvas c(kW, kH);
   paint(c, view_tran(180, 20, 20));
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  comma.restore();
   EXPECT_EQ(top_texts(c), (std::vector<std::string>{"0.0", "0.6"}));
 }
 
