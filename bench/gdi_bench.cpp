@@ -13,13 +13,14 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/bench_scene.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
 
 namespace {
 
-constexpr int kW = 1920, kH = 1080;
+constexpr int kW = bench_scene::kWidth, kH = bench_scene::kHeight;
 
 struct Frame {
   HDC dc;
@@ -216,22 +217,13 @@ struct Scene_Line {
 const std::vector<Scene_Line>& scene_lines() {
   static const std::vector<Scene_Line> lines = [] {
     std::vector<Scene_Line> v;
-    std::uint64_t s = 1;
-    auto u = [&s] {
-      s ^= s << 13;
-      s ^= s >> 7;
-      s ^= s << 17;
-      return static_cast<double>(s >> 11) * 0x1.0p-53;
-    };
     v.reserve(100000);
-    for (int i = 0; i < 100000; ++i) {
-      double x = kW * u(), y = kH * u(), a = 2 * std::numbers::pi * u(), l = 5 + 195 * u();
-      double x1 = x + l * std::cos(a), y1 = y + l * std::sin(a);
-      auto pt = [](double px, double py) {
-        return POINT{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(kH - py))};
-      };
-      v.push_back({pt(x, y), pt(x1, y1)});
-    }
+    auto pt = [](double px, double py) {
+      return POINT{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(kH - py))};
+    };
+    bench_scene::for_each_line(100000, [&](double x0, double y0, double x1, double y1) {
+      v.push_back({pt(x0, y0), pt(x1, y1)});
+    });
     return v;
   }();
   return lines;

@@ -20,6 +20,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/bench_scene.h"
 #include "core/ym_line_type.h"
 #include "core/ym_object_list.h"
 #include "entities/ym_line.h"
@@ -28,61 +29,14 @@
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_tran.h"
 
-// ---- allocation counter -------------------------------------------------------------
-namespace {
-std::uint64_t g_allocs = 0;
-}
-
-void* operator new(std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using bench_scene::allocations;
+using bench_scene::BM_FrameFloor;
+using bench_scene::frame_floor;
+using bench_scene::kHeight;
+using bench_scene::kWidth;
 constexpr int kLines = 100000;
-
-// ---- frame floor ----------------------------------------------------------------------
-double measure_frame_floor() {
-  const std::size_t bytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
-  std::vector<std::uint8_t> a(bytes), b(bytes);
-  double best = 1e9;
-  for (int rep = 0; rep < 50; ++rep) {
-    const auto t0 = std::chrono::steady_clock::now();
-    std::memset(a.data(), rep & 0xFF, bytes);
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-    const auto t1 = std::chrono::steady_clock::now();
-    best = std::min(best, std::chrono::duration<double>(t1 - t0).count());
-  }
-  return best;
-}
-
-double frame_floor() {
-  static const double floor_s = measure_frame_floor();
-  return floor_s;
-}
 
 // ---- the scene --------------------------------------------------------------------------
 struct Scene {
@@ -93,23 +47,12 @@ struct Scene {
 
   Scene() {
     dashed.init_data("A,12,-6");
-    std::uint64_t s = 1;
-    auto u = [&s] {
-      s ^= s << 13;
-      s ^= s >> 7;
-      s ^= s << 17;
-      return static_cast<double>(s >> 11) * 0x1.0p-53;
-    };
     lines.reserve(kLines);
-    for (int i = 0; i < kLines; ++i) {
-      const double x = kWidth * u();
-      const double y = kHeight * u();
-      const double a = 2.0 * M_PI * u();
-      const double l = 5.0 + 195.0 * u();
-      YM_Line* line = new YM_Line(Gx_Pt(x, y), Gx_Pt(x + l * std::cos(a), y + l * std::sin(a)));
+    bench_scene::for_each_line(kLines, [this](double x0, double y0, double x1, double y1) {
+      YM_Line* line = new YM_Line(Gx_Pt(x0, y0), Gx_Pt(x1, y1));
       lines.push_back(line);
       list.add_tail(line);
-    }
+    });
   }
   ~Scene() { list.kill_all(); }
 
@@ -152,9 +95,9 @@ void build_draw(benchmark::State& state, bool dashed) {
   double seconds = 0.0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const std::uint64_t a0 = g_allocs;
+    const std::uint64_t a0 = allocations();
     for (YM_Line* l : sc.lines) l->build_draw();
-    allocs += g_allocs - a0;
+    allocs += allocations() - a0;
     seconds += since(t0);
   }
   report(state, seconds, allocs);
@@ -180,7 +123,7 @@ void paint(benchmark::State& state, bool dashed, Paint_Mode mode = Paint_Mode::k
   double seconds = 0.0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const std::uint64_t a0 = g_allocs;
+    const std::uint64_t a0 = allocations();
     if (mode == Paint_Mode::kSurfaceOnly) {
       qdc.SetColor(0xFFFFFF, true);
       for (YM_Line* l : sc.lines) {
@@ -199,24 +142,11 @@ void paint(benchmark::State& state, bool dashed, Paint_Mode mode = Paint_Mode::k
         l->draw(nullptr, qdc, view);
       }
     }
-    allocs += g_allocs - a0;
+    allocs += allocations() - a0;
     benchmark::ClobberMemory();
     seconds += since(t0);
   }
   report(state, seconds, allocs);
-}
-
-void BM_FrameFloor(benchmark::State& state) {
-  const std::size_t bytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
-  std::vector<std::uint8_t> a(bytes), b(bytes);
-  int v = 0;
-  for (auto _ : state) {
-    std::memset(a.data(), ++v & 0xFF, bytes);
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["floor_ms_min"] = frame_floor() * 1e3;
 }
 
 void BM_BuildDrawPlain(benchmark::State& state) {
@@ -246,9 +176,9 @@ void BM_EntityListRect(benchmark::State& state) {
   double seconds = 0.0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const std::uint64_t a0 = g_allocs;
+    const std::uint64_t a0 = allocations();
     benchmark::DoNotOptimize(api_ym_get_entity_list_rect(sc.list, r));
-    allocs += g_allocs - a0;
+    allocs += allocations() - a0;
     benchmark::DoNotOptimize(r);
     seconds += since(t0);
   }

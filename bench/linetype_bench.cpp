@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/bench_scene.h"
 #include "core/ym_line_type.h"
 #include "platform/gx/gx_pt_sets.h"
 
@@ -29,13 +30,8 @@ std::vector<Gx_Pt> circle(int n) {
 }
 
 std::vector<Gx_Pt> random_walk(int n) {
-  std::uint64_t s = 1;
-  auto u = [&s] {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1.0p-53;
-  };
+  bench_scene::Xorshift64 r;
+  auto u = [&r] { return r.next(); };
   std::vector<Gx_Pt> pts(static_cast<std::size_t>(n));
   Gx_Pt p;
   for (auto& q : pts) {

@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_scene.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "entities/ym_line.h"
@@ -44,93 +45,24 @@
 #include "platform/win/user.h"
 #include "view/ym_draw_render.h"
 
-// ---- allocation counters ------------------------------------------------------------------
-namespace {
-std::uint64_t g_allocs = 0;
-long long g_live_bytes = 0;
-long long g_peak_bytes = 0;
-
-void* counted_alloc(std::size_t n) {
-  void* p = std::malloc(n ? n : 1);
-  if (!p) throw std::bad_alloc();
-  ++g_allocs;
-  g_live_bytes += static_cast<long long>(malloc_usable_size(p));
-  g_peak_bytes = std::max(g_peak_bytes, g_live_bytes);
-  return p;
-}
-void counted_free(void* p) {
-  if (!p) return;
-  g_live_bytes -= static_cast<long long>(malloc_usable_size(p));
-  std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  return counted_alloc(n);
-}
-void* operator new[](std::size_t n) {
-  return counted_alloc(n);
-}
-void operator delete(void* p) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p) noexcept {
-  counted_free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  counted_free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  counted_free(p);
-}
-
 namespace {
 
-constexpr int kWidth = 1920;
-constexpr int kHeight = 1080;
+using bench_scene::allocations;
+using bench_scene::BM_FrameFloor;
+using bench_scene::frame_floor;
+using bench_scene::kHeight;
+using bench_scene::kWidth;
 
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t0) {
   return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-double measure_frame_floor() {
-  const std::size_t bytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
-  std::vector<std::uint8_t> a(bytes), b(bytes);
-  double best = 1e9;
-  for (int rep = 0; rep < 50; ++rep) {
-    const auto t0 = Clock::now();
-    std::memset(a.data(), rep & 0xFF, bytes);
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-    best = std::min(best, since(t0));
-  }
-  return best;
-}
-
-double frame_floor() {
-  static const double floor_s = measure_frame_floor();
-  return floor_s;
-}
-
-// The reference scene's random lines (xorshift64, s = 1).
+// The reference scene's lines as points.
 template <class F>
 void for_each_scene_line(int n, F&& f) {
-  std::uint64_t s = 1;
-  auto u = [&s] {
-    s ^= s << 13;
-    s ^= s >> 7;
-    s ^= s << 17;
-    return static_cast<double>(s >> 11) * 0x1.0p-53;
-  };
-  for (int i = 0; i < n; ++i) {
-    const double x = kWidth * u();
-    const double y = kHeight * u();
-    const double a = 2.0 * M_PI * u();
-    const double l = 5.0 + 195.0 * u();
-    f(Gx_Pt(x, y), Gx_Pt(x + l * std::cos(a), y + l * std::sin(a)));
-  }
+  bench_scene::for_each_line(
+      n, [&f](double x0, double y0, double x1, double y1) { f(Gx_Pt(x0, y0), Gx_Pt(x1, y1)); });
 }
 
 // Zoom transforms of the view: the scene box (0,0)-(1920,1080) fitted to the window at one
@@ -186,19 +118,6 @@ void report(benchmark::State& state, double seconds, std::uint64_t allocs, int n
   state.counters["allocs_per_entity"] = static_cast<double>(allocs) / (n * iters);
 }
 
-void BM_FrameFloor(benchmark::State& state) {
-  const std::size_t bytes = static_cast<std::size_t>(kWidth) * kHeight * 4;
-  std::vector<std::uint8_t> a(bytes), b(bytes);
-  int v = 0;
-  for (auto _ : state) {
-    std::memset(a.data(), ++v & 0xFF, bytes);
-    std::memcpy(b.data(), a.data(), bytes);
-    benchmark::DoNotOptimize(b.data());
-    benchmark::ClobberMemory();
-  }
-  state.counters["floor_ms_min"] = frame_floor() * 1e3;
-}
-
 void BM_FullRepaint(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Scene& sc = scene(n);
@@ -212,10 +131,10 @@ void BM_FullRepaint(benchmark::State& state) {
   std::uint64_t allocs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const std::uint64_t a0 = g_allocs;
+    const std::uint64_t a0 = allocations();
     v.update_flag(true);
     v.draw(dc);
-    allocs += g_allocs - a0;
+    allocs += allocations() - a0;
     benchmark::ClobberMemory();
     seconds += since(t0);
   }
@@ -234,9 +153,9 @@ void BM_CopyOnly(benchmark::State& state) {
   std::uint64_t allocs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const std::uint64_t a0 = g_allocs;
+    const std::uint64_t a0 = allocations();
     v.draw(dc);
-    allocs += g_allocs - a0;
+    allocs += allocations() - a0;
     benchmark::ClobberMemory();
     seconds += since(t0);
   }
@@ -253,9 +172,9 @@ void export_bench(benchmark::State& state, bool png) {
   std::uint64_t allocs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    const std::uint64_t a0 = g_allocs;
+    const std::uint64_t a0 = allocations();
     const bool ok = sc.view().export_image(file.c_str(), box, 0, 2000, 0, 0xFFFFFF, 96);
-    allocs += g_allocs - a0;
+    allocs += allocations() - a0;
     seconds += since(t0);
     if (!ok) {
       state.SkipWithError("export failed");
@@ -278,8 +197,8 @@ void BM_BuildAndExport(benchmark::State& state) {
   double seconds = 0.0;
   long long peak = 0;
   for (auto _ : state) {
-    const long long base = g_live_bytes;
-    g_peak_bytes = g_live_bytes;
+    const long long base = bench_scene::live_heap_bytes();
+    bench_scene::reset_peak();
     const auto t0 = Clock::now();
     bool ok = false;
     {
@@ -289,7 +208,7 @@ void BM_BuildAndExport(benchmark::State& state) {
                                   96);
     }
     seconds += since(t0);
-    peak = std::max(peak, g_peak_bytes - base);
+    peak = std::max(peak, bench_scene::peak_heap_bytes() - base);
     if (!ok) {
       state.SkipWithError("export failed");
       break;

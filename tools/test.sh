@@ -11,14 +11,6 @@ ensure_packages
 jobs=$(nproc)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
-# The number-formatting tests switch the process to a decimal-comma locale; build one
-# into the build folder when the system has none installed.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  mkdir -p build/asan/locale
-  if localedef -i de_DE -f UTF-8 build/asan/locale/de_DE.UTF-8 >/dev/null 2>&1; then
-    export LOCPATH="$PWD/build/asan/locale"
-  fi
-fi
 status=0
 ctest --preset asan -j "$jobs" || status=1
 cmake --preset release-tests

@@ -24,6 +24,7 @@
 #include "entities/ym_group.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_void_list.h"
+#include "tests/support/engine_fixture.h"
 #include "text/ym_text_style.h"
 
 namespace {
@@ -93,12 +94,16 @@ class Tracked_Block : public YM_Block {
 
 // Clears the tracking state and g_temp_list around each test (g_temp_list is process-wide
 // and only points).
-class Drawing_Test : public ::testing::Test {
+class Drawing_Test : public darvo_test::Engine_Fixture {
  protected:
-  void SetUp() override { reset(); }
+  void SetUp() override {
+    Engine_Fixture::SetUp();
+    reset();
+  }
   void TearDown() override {
     EXPECT_EQ(g_double_deletes, 0) << "an object was deleted twice";
     reset();
+    Engine_Fixture::TearDown();
   }
   static void reset() {
     g_live.clear();

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -21,6 +20,7 @@
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_pt_sets.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -314,13 +314,11 @@ INSTANTIATE_TEST_SUITE_P(
         Complex_Case{"short options", "A,[G,S,S,R=],1", {kCx, 1.0}, 0.0, 0.0, 1.0, 1.0, 1.0}));
 
 TEST(LineType, ParsesInTheCLocaleWhateverTheProcessLocale) {
-  const char* old = std::setlocale(LC_NUMERIC, nullptr);
-  const std::string saved = old ? old : "C";
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
+  darvo_test::Decimal_Comma_Numbers comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma (localedef missing?)";
   YM_Line_Type lt;
   lt.init_data("A,1.5,-0.25");
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  comma.restore();
   EXPECT_EQ(node_values(lt), (std::vector<double>{1.5, -0.25}));
 }
 

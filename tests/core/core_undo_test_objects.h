@@ -25,6 +25,7 @@
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/gx/gx_void_list.h"
+#include "tests/support/engine_fixture.h"
 
 namespace undo_test {
 
@@ -102,9 +103,10 @@ class Undo_Entity : public YM_Drawable {
   }
 };
 
-class Undo_Fixture : public ::testing::Test {
+class Undo_Fixture : public darvo_test::Engine_Fixture {
  protected:
   void SetUp() override {
+    Engine_Fixture::SetUp();
     Undo_Entity::live = 0;
     Undo_Entity::builds = 0;
     drawing_ = new YM_Drawing();
@@ -117,8 +119,8 @@ class Undo_Fixture : public ::testing::Test {
     destroy_history();
     delete drawing_;
     drawing_ = nullptr;
-    g_temp_list.remove_all();
     EXPECT_EQ(Undo_Entity::live, 0) << "an entity leaked or was deleted twice";
+    Engine_Fixture::TearDown();
   }
 
   // A fresh operation and drawing for the next case of a table (checks the last one).

@@ -3,9 +3,9 @@
 // settings (defaults), a drawing bound to it, a visible current layer "layer0" in the
 // drawing's layer list, the operation's recorder (made by binding the drawing while the
 // undo switch is on; state 0 = not recording) and a headless window. After each test the
-// recorder, the drawing (with every entity added to it), the operation, g_temp_list,
-// process-wide line types added by the test and the host windows are cleaned up, and
-// the GDI object counts must be back where they were.
+// recorder, the drawing (with every entity added to it) and the operation are deleted;
+// the shared base (Engine_Fixture) then puts every process-wide state back and checks
+// the GDI object counts.
 //
 // Painting helpers paint one entity twice:
 //  - paint_on_dc: onto a recording DC with a backing bitmap, a one-pixel pen of the
@@ -38,14 +38,12 @@
 #include "platform/gx/gx_void_list.h"
 #include "platform/win/host_gdi.h"
 #include "platform/win/win_types.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/gdi_support.h"
 
 namespace entity_test {
 
-// COLORREF (0x00BBGGRR) to the pixel form 0x00RRGGBB.
-inline std::uint32_t rgb(long colorref) {
-  const auto c = static_cast<std::uint32_t>(colorref);
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+using darvo_test::rgb;
 
 // Drawing (x, y) -> pixel (x * scale + dx, height - 1 - (y * scale) + dy).
 Gx_Tran y_up_view(int height, double scale = 1.0, double dx = 0.0, double dy = 0.0);
@@ -54,13 +52,10 @@ inline Gx_Tran identity_view() {
   return Gx_Tran();
 }
 
-// Number of pixels equal to `pixel` (0x00RRGGBB).
-int count_pixels(const ym_win::BitmapPixels& px, std::uint32_t pixel);
-// Number of pixels that differ from `background` (0x00RRGGBB).
-int count_painted(const ym_win::BitmapPixels& px, std::uint32_t background);
-// Writes the pixels as <name>.png under the test output folder; answers the path, for
-// failure messages.
-std::string dump(const std::string& name, const ym_win::BitmapPixels& px);
+// Pixel counts and pictures of read-back pixels: the shared helpers.
+using darvo_test::count_painted;
+using darvo_test::count_pixels;
+using darvo_test::dump;
 
 // Calls of one name among recorded calls.
 std::vector<ym_win::GdiRecord> calls_named(const std::vector<ym_win::GdiRecord>& calls,
@@ -81,7 +76,7 @@ struct Surface_Paint {
   bool balanced() const { return before == after; }
 };
 
-class Entity_Fixture : public ::testing::Test {
+class Entity_Fixture : public darvo_test::Engine_Fixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -123,8 +118,6 @@ class Entity_Fixture : public ::testing::Test {
   YM_Drawing* drawing_ = nullptr;
   YM_Layer* layer_ = nullptr;
   HWND window_ = nullptr;
-  int global_line_types_ = 0;
-  ym_win::GdiCounts gdi_at_start_;
 };
 
 }  // namespace entity_test

@@ -20,23 +20,6 @@ Gx_Tran y_up_view(int height, double scale, double dx, double dy) {
   return Gx_Tran(lin, Gx_Vec(dx, height - 1 + dy, 0.0), scale);
 }
 
-int count_pixels(const ym_win::BitmapPixels& px, std::uint32_t pixel) {
-  int n = 0;
-  for (std::uint32_t p : px.pixels) n += (p == pixel);
-  return n;
-}
-
-int count_painted(const ym_win::BitmapPixels& px, std::uint32_t background) {
-  int n = 0;
-  for (std::uint32_t p : px.pixels) n += (p != background);
-  return n;
-}
-
-std::string dump(const std::string& name, const ym_win::BitmapPixels& px) {
-  if (px.width <= 0 || px.pixels.empty()) return "(no pixels)";
-  return darvo_test::dump_pixels(name, px.width, px.height, px.pixels.data());
-}
-
 std::vector<ym_win::GdiRecord> calls_named(const std::vector<ym_win::GdiRecord>& calls,
                                            const std::string& name) {
   std::vector<ym_win::GdiRecord> out;
@@ -46,9 +29,7 @@ std::vector<ym_win::GdiRecord> calls_named(const std::vector<ym_win::GdiRecord>&
 }
 
 void Entity_Fixture::SetUp() {
-  ym_win::reset_host();
-  gdi_at_start_ = ym_win::gdi_counts();
-  global_line_types_ = g_system_resource.linetype_list().get_count();
+  Engine_Fixture::SetUp();
   op_ = new YM_Operation();  // becomes g_active_operation
   drawing_ = new YM_Drawing();
   layer_ = new YM_Layer();  // "layer0", visible
@@ -69,17 +50,8 @@ void Entity_Fixture::TearDown() {
   layer_ = nullptr;
   delete op_;
   op_ = nullptr;
-  g_Undo_Redo_operation = nullptr;
-  g_temp_list.remove_all();
-  // Process-wide line types a test added (tests append; the originals stay first).
-  Gx_Void_List& types = g_system_resource.linetype_list();
-  while (types.get_count() > global_line_types_)
-    delete static_cast<YM_Line_Type*>(types.remove_tail());
-  ym_win::reset_host();
-  window_ = nullptr;
-  const ym_win::GdiCounts end = ym_win::gdi_counts();
-  EXPECT_EQ(end, gdi_at_start_) << "GDI objects left behind: " << ym_win::to_string(end)
-                                << " against " << ym_win::to_string(gdi_at_start_);
+  window_ = nullptr;  // destroyed with the host state by the base
+  Engine_Fixture::TearDown();
 }
 
 void Entity_Fixture::recording(bool on) {

@@ -7,59 +7,19 @@
 #include "platform/gx/gx_draw.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
-#include "tests/support/test_support.h"
+#include "tests/support/gdi_support.h"
 
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// A W x H white memory bitmap with a one-pixel black pen selected; checks on destruction
-// that the helpers left the pen, brush and object counts as they found them.
-struct Canvas {
-  Canvas(int w, int h) : width(w), height(h) {
-    before = ym_win::gdi_counts();
-    dc = CreateCompatibleDC(nullptr);
-    bmp = CreateCompatibleBitmap(dc, w, h);
-    old_bmp = SelectObject(dc, bmp);
-    RECT r{0, 0, w, h};
-    HBRUSH white = CreateSolidBrush(kWhite);
-    FillRect(dc, &r, white);
-    DeleteObject(white);
-    pen = CreatePen(PS_SOLID, 1, 0);
-    old_pen = SelectObject(dc, pen);
-    selection = ym_win::selected_objects(dc);
-    inner = ym_win::gdi_counts();
+// The shared white canvas with a one-pixel black pen selected, watched: the helpers must
+// leave the pen, brush and object counts as they found them.
+struct Pen_Canvas : darvo_test::Canvas {
+  Pen_Canvas(int w, int h) : Canvas(w, h) {
+    select_pen(PS_SOLID, 1, 0);
+    watch();
   }
-  ~Canvas() {
-    ym_win::DcSelection now = ym_win::selected_objects(dc);
-    EXPECT_EQ(now.pen, selection.pen) << "pen not restored";
-    EXPECT_EQ(now.brush, selection.brush) << "brush not restored";
-    EXPECT_EQ(ym_win::gdi_counts(), inner) << ym_win::to_string(ym_win::gdi_counts());
-    SelectObject(dc, old_pen);
-    SelectObject(dc, old_bmp);
-    DeleteObject(pen);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    EXPECT_EQ(ym_win::gdi_counts(), before);
-  }
-  std::vector<std::uint32_t> pixels() const { return ym_win::dc_pixels(dc).pixels; }
-  std::uint32_t at(int x, int y) const { return ym_win::dc_pixels(dc).at(x, y); }
-  int inked() const {
-    int n = 0;
-    for (std::uint32_t p : pixels()) n += p != kWhite;
-    return n;
-  }
-  std::string dump(const std::string& name) const {
-    auto px = pixels();
-    return darvo_test::dump_pixels(name, width, height, px.data());
-  }
-  int width, height;
-  HDC dc;
-  HBITMAP bmp;
-  HPEN pen;
-  HGDIOBJ old_bmp, old_pen;
-  ym_win::DcSelection selection;
-  ym_win::GdiCounts before, inner;
 };
 
 TEST(DeviceDraw, NullDcDrawsNothing) {
@@ -128,20 +88,20 @@ TEST(DeviceDraw, MarkersHaveTheirDocumentedPixelCounts) {
       {"dot for other styles", 9, 3, 0, 1},
   };
   for (const Case& c : cases) {
-    Canvas cv(11, 11);
-    ASSERT_TRUE(api_ym_draw_point(cv.dc, Gx_Pt(5.9, 5.2), c.style, c.half, c.filled));
+    Pen_Canvas cv(11, 11);
+    ASSERT_TRUE(api_ym_draw_point(cv.dc(), Gx_Pt(5.9, 5.2), c.style, c.half, c.filled));
     EXPECT_EQ(cv.inked(), c.pixels) << c.name << ": " << cv.dump(std::string("marker_") + c.name);
     const bool hollow = !c.filled && c.half > 0 && (c.style == 0 || c.style == 4);
-    EXPECT_EQ(cv.at(5, 5) == kWhite, hollow) << c.name;
+    EXPECT_EQ(cv.pixel(5, 5) == kWhite, hollow) << c.name;
   }
 }
 
 TEST(DeviceDraw, MarkersAreSymmetricAndErasedByXor) {
   for (int style : {0, 1, 2, 3, 4}) {
     for (int filled : {0, 1}) {
-      Canvas cv(13, 13);
-      SetROP2(cv.dc, R2_NOTXORPEN);
-      api_ym_draw_point(cv.dc, Gx_Pt(6, 6), style, 4, filled);
+      Pen_Canvas cv(13, 13);
+      SetROP2(cv.dc(), R2_NOTXORPEN);
+      api_ym_draw_point(cv.dc(), Gx_Pt(6, 6), style, 4, filled);
       auto px = cv.pixels();
       for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 13; ++x) {
@@ -151,67 +111,67 @@ TEST(DeviceDraw, MarkersAreSymmetricAndErasedByXor) {
               << style << " mirror y at " << x << "," << y;
         }
       EXPECT_GT(cv.inked(), 0);
-      api_ym_draw_point(cv.dc, Gx_Pt(6, 6), style, 4, filled);
+      api_ym_draw_point(cv.dc(), Gx_Pt(6, 6), style, 4, filled);
       EXPECT_EQ(cv.inked(), 0) << "style " << style << ": " << cv.dump("marker_xor");
     }
   }
 }
 
 TEST(DeviceDraw, LineLeavesOutItsLastPixelAndTruncates) {
-  Canvas cv(8, 4);
-  api_ym_draw_line(cv.dc, Gx_Pt(1.7, 1.9), Gx_Pt(5.99, 1.2));
+  Pen_Canvas cv(8, 4);
+  api_ym_draw_line(cv.dc(), Gx_Pt(1.7, 1.9), Gx_Pt(5.99, 1.2));
   EXPECT_EQ(cv.inked(), 4) << cv.dump("line");
-  for (int x = 1; x <= 4; ++x) EXPECT_EQ(cv.at(x, 1), 0u);
+  for (int x = 1; x <= 4; ++x) EXPECT_EQ(cv.pixel(x, 1), 0u);
 }
 
 TEST(DeviceDraw, HugeAndNonFiniteCoordinatesAreClipped) {
-  Canvas cv(8, 8);
-  api_ym_draw_line(cv.dc, Gx_Pt(-1e12, 3), Gx_Pt(1e12, 3));
-  for (int x = 0; x < 8; ++x) EXPECT_EQ(cv.at(x, 3), 0u) << x;
+  Pen_Canvas cv(8, 8);
+  api_ym_draw_line(cv.dc(), Gx_Pt(-1e12, 3), Gx_Pt(1e12, 3));
+  for (int x = 0; x < 8; ++x) EXPECT_EQ(cv.pixel(x, 3), 0u) << x;
   EXPECT_EQ(cv.inked(), 8) << cv.dump("huge_line");
-  api_ym_draw_line(cv.dc, Gx_Pt(NAN, 1), Gx_Pt(3, INFINITY));
-  api_ym_draw_circle(cv.dc, Gx_Pt(4, 4), 1e15, 0);
-  api_ym_draw_circle(cv.dc, Gx_Pt(4, 4), NAN, 1);
-  api_ym_draw_rect(cv.dc, Gx_Pt(-1e300, -1e300), Gx_Pt(1e300, 1e300), 0.0, 1, 0x00FF00);
-  EXPECT_EQ(cv.at(4, 4), 0x00FF00u) << "the filled rectangle covers the canvas";
+  api_ym_draw_line(cv.dc(), Gx_Pt(NAN, 1), Gx_Pt(3, INFINITY));
+  api_ym_draw_circle(cv.dc(), Gx_Pt(4, 4), 1e15, 0);
+  api_ym_draw_circle(cv.dc(), Gx_Pt(4, 4), NAN, 1);
+  api_ym_draw_rect(cv.dc(), Gx_Pt(-1e300, -1e300), Gx_Pt(1e300, 1e300), 0.0, 1, 0x00FF00);
+  EXPECT_EQ(cv.pixel(4, 4), 0x00FF00u) << "the filled rectangle covers the canvas";
 }
 
 TEST(DeviceDraw, RectangleOutlineIncludesEveryCornerAndFillsInside) {
-  Canvas cv(9, 8);
-  api_ym_draw_rect(cv.dc, Gx_Pt(2, 2), Gx_Pt(6, 5), 0.0, 0, 0xC0C0C0);
+  Pen_Canvas cv(9, 8);
+  api_ym_draw_rect(cv.dc(), Gx_Pt(2, 2), Gx_Pt(6, 5), 0.0, 0, 0xC0C0C0);
   for (int y = 0; y < 8; ++y)
     for (int x = 0; x < 9; ++x) {
       bool edge = (x == 2 || x == 6) && y >= 2 && y <= 5;
       edge = edge || ((y == 2 || y == 5) && x >= 2 && x <= 6);
-      ASSERT_EQ(cv.at(x, y) == 0, edge) << x << "," << y << " " << cv.dump("rect");
+      ASSERT_EQ(cv.pixel(x, y) == 0, edge) << x << "," << y << " " << cv.dump("rect");
     }
-  Canvas filled(9, 8);
-  api_ym_draw_rect(filled.dc, Gx_Pt(2, 2), Gx_Pt(6, 5), 0.0, 1, RGB(0, 0, 255));
-  EXPECT_EQ(filled.at(4, 3), 0x0000FFu) << filled.dump("rect_filled");
-  EXPECT_EQ(filled.at(2, 2), 0u);
-  EXPECT_EQ(filled.at(6, 5), 0u);
-  EXPECT_EQ(filled.at(7, 3), kWhite);
+  Pen_Canvas filled(9, 8);
+  api_ym_draw_rect(filled.dc(), Gx_Pt(2, 2), Gx_Pt(6, 5), 0.0, 1, RGB(0, 0, 255));
+  EXPECT_EQ(filled.pixel(4, 3), 0x0000FFu) << filled.dump("rect_filled");
+  EXPECT_EQ(filled.pixel(2, 2), 0u);
+  EXPECT_EQ(filled.pixel(6, 5), 0u);
+  EXPECT_EQ(filled.pixel(7, 3), kWhite);
 }
 
 TEST(DeviceDraw, TriangleOutlineOrFilledWithTheCallersBrush) {
-  Canvas cv(12, 12);
+  Pen_Canvas cv(12, 12);
   HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-  HGDIOBJ old = SelectObject(cv.dc, red);
-  api_ym_draw_triangle(cv.dc, Gx_Pt(1, 10), Gx_Pt(10, 10), Gx_Pt(5, 1), 1);
-  EXPECT_EQ(cv.at(5, 7), 0xFF0000u) << cv.dump("triangle_filled");
-  SelectObject(cv.dc, old);
+  HGDIOBJ old = SelectObject(cv.dc(), red);
+  api_ym_draw_triangle(cv.dc(), Gx_Pt(1, 10), Gx_Pt(10, 10), Gx_Pt(5, 1), 1);
+  EXPECT_EQ(cv.pixel(5, 7), 0xFF0000u) << cv.dump("triangle_filled");
+  SelectObject(cv.dc(), old);
   DeleteObject(red);
-  Canvas outline(12, 12);
-  api_ym_draw_triangle(outline.dc, Gx_Pt(1, 10), Gx_Pt(10, 10), Gx_Pt(5, 1), 0);
-  EXPECT_EQ(outline.at(5, 7), kWhite);
-  EXPECT_EQ(outline.at(1, 10), 0u);
-  EXPECT_EQ(outline.at(10, 10), 0u);
-  EXPECT_EQ(outline.at(5, 1), 0u);
+  Pen_Canvas outline(12, 12);
+  api_ym_draw_triangle(outline.dc(), Gx_Pt(1, 10), Gx_Pt(10, 10), Gx_Pt(5, 1), 0);
+  EXPECT_EQ(outline.pixel(5, 7), kWhite);
+  EXPECT_EQ(outline.pixel(1, 10), 0u);
+  EXPECT_EQ(outline.pixel(10, 10), 0u);
+  EXPECT_EQ(outline.pixel(5, 1), 0u);
 }
 
 TEST(DeviceDraw, CircleAndEllipseLieOnTheirCurves) {
-  Canvas cv(25, 25);
-  api_ym_draw_circle(cv.dc, Gx_Pt(12, 12), 8, 0);
+  Pen_Canvas cv(25, 25);
+  api_ym_draw_circle(cv.dc(), Gx_Pt(12, 12), 8, 0);
   auto px = cv.pixels();
   int n = 0;
   for (int y = 0; y < 25; ++y)
@@ -222,41 +182,41 @@ TEST(DeviceDraw, CircleAndEllipseLieOnTheirCurves) {
         EXPECT_NEAR(d, 8.0, 1.0) << x << "," << y << " " << cv.dump("circle");
       }
   EXPECT_GT(n, 40);
-  for (auto [x, y] : {std::pair{20, 12}, {4, 12}, {12, 4}, {12, 20}}) EXPECT_EQ(cv.at(x, y), 0u);
+  for (auto [x, y] : {std::pair{20, 12}, {4, 12}, {12, 4}, {12, 20}}) EXPECT_EQ(cv.pixel(x, y), 0u);
 
   // An ellipse turned a quarter turn: its major axis runs vertically.
-  Canvas el(25, 25);
-  api_ym_draw_ellipse(el.dc, Gx_Pt(12, 12), 10, 4, M_PI / 2, 0);
-  EXPECT_EQ(el.at(12, 2), 0u) << el.dump("ellipse");
-  EXPECT_EQ(el.at(12, 22), 0u);
-  EXPECT_EQ(el.at(8, 12), 0u);
-  EXPECT_EQ(el.at(2, 12), kWhite);
+  Pen_Canvas el(25, 25);
+  api_ym_draw_ellipse(el.dc(), Gx_Pt(12, 12), 10, 4, M_PI / 2, 0);
+  EXPECT_EQ(el.pixel(12, 2), 0u) << el.dump("ellipse");
+  EXPECT_EQ(el.pixel(12, 22), 0u);
+  EXPECT_EQ(el.pixel(8, 12), 0u);
+  EXPECT_EQ(el.pixel(2, 12), kWhite);
 
-  Canvas dot(5, 5);
-  api_ym_draw_circle(dot.dc, Gx_Pt(2, 2), 0.2, 0);
+  Pen_Canvas dot(5, 5);
+  api_ym_draw_circle(dot.dc(), Gx_Pt(2, 2), 0.2, 0);
   EXPECT_EQ(dot.inked(), 1);
-  EXPECT_EQ(dot.at(2, 2), 0u);
+  EXPECT_EQ(dot.pixel(2, 2), 0u);
 }
 
 TEST(DeviceDraw, CurvesDrawnTwiceInNotXorRestoreEveryPixel) {
-  Canvas cv(30, 30);
+  Pen_Canvas cv(30, 30);
   std::vector<std::uint32_t> start = cv.pixels();
-  SetROP2(cv.dc, R2_NOTXORPEN);
+  SetROP2(cv.dc(), R2_NOTXORPEN);
   for (int round = 0; round < 2; ++round) {
-    api_ym_draw_circle(cv.dc, Gx_Pt(15, 15), 11.3, 0);
-    api_ym_draw_ellipse(cv.dc, Gx_Pt(15, 15), 12, 5, 0.7, 0);
-    api_ym_draw_arc(cv.dc, Gx_Pt(25, 15), Gx_Pt(15, 25), Gx_Pt(15, 15), 9);
-    api_ym_draw_rect(cv.dc, Gx_Pt(3, 3), Gx_Pt(20, 12), 0.3, 0, 0);
-    api_ym_draw_line(cv.dc, Gx_Pt(0, 0), Gx_Pt(29, 17));
-    api_ym_draw_arrow(cv.dc, Gx_Tran(), 1, Gx_Pt(15, 15), Gx_Uvec(1, 1), 2, 1, 0);
+    api_ym_draw_circle(cv.dc(), Gx_Pt(15, 15), 11.3, 0);
+    api_ym_draw_ellipse(cv.dc(), Gx_Pt(15, 15), 12, 5, 0.7, 0);
+    api_ym_draw_arc(cv.dc(), Gx_Pt(25, 15), Gx_Pt(15, 25), Gx_Pt(15, 15), 9);
+    api_ym_draw_rect(cv.dc(), Gx_Pt(3, 3), Gx_Pt(20, 12), 0.3, 0, 0);
+    api_ym_draw_line(cv.dc(), Gx_Pt(0, 0), Gx_Pt(29, 17));
+    api_ym_draw_arrow(cv.dc(), Gx_Tran(), 1, Gx_Pt(15, 15), Gx_Uvec(1, 1), 2, 1, 0);
   }
   EXPECT_EQ(cv.pixels(), start) << cv.dump("xor_twice");
 }
 
 TEST(DeviceDraw, ArcRunsCounterClockwiseOnScreen) {
   // From the right of the centre to above it: the upper right quarter only.
-  Canvas cv(21, 21);
-  api_ym_draw_arc(cv.dc, Gx_Pt(20, 10), Gx_Pt(10, 0), Gx_Pt(10, 10), 8);
+  Pen_Canvas cv(21, 21);
+  api_ym_draw_arc(cv.dc(), Gx_Pt(20, 10), Gx_Pt(10, 0), Gx_Pt(10, 10), 8);
   auto px = cv.pixels();
   int n = 0;
   for (int y = 0; y < 21; ++y)
@@ -267,21 +227,21 @@ TEST(DeviceDraw, ArcRunsCounterClockwiseOnScreen) {
         EXPECT_LE(y, 10);
       }
   EXPECT_GT(n, 8);
-  EXPECT_EQ(cv.at(18, 10), 0u);
+  EXPECT_EQ(cv.pixel(18, 10), 0u);
   // Start and end in one direction: the full circle; a start on the centre: nothing.
-  Canvas full(21, 21);
-  api_ym_draw_arc(full.dc, Gx_Pt(20, 10), Gx_Pt(15, 10), Gx_Pt(10, 10), 8);
-  EXPECT_EQ(full.at(2, 10), 0u) << full.dump("arc_full");
-  Canvas none(21, 21);
-  EXPECT_FALSE(api_ym_draw_arc(none.dc, Gx_Pt(10, 10), Gx_Pt(15, 10), Gx_Pt(10, 10), 8));
+  Pen_Canvas full(21, 21);
+  api_ym_draw_arc(full.dc(), Gx_Pt(20, 10), Gx_Pt(15, 10), Gx_Pt(10, 10), 8);
+  EXPECT_EQ(full.pixel(2, 10), 0u) << full.dump("arc_full");
+  Pen_Canvas none(21, 21);
+  EXPECT_FALSE(api_ym_draw_arc(none.dc(), Gx_Pt(10, 10), Gx_Pt(15, 10), Gx_Pt(10, 10), 8));
   EXPECT_EQ(none.inked(), 0);
 }
 
 TEST(DeviceDraw, ArrowHeadExtendsFromTheTipTowardTheTail) {
   // Tip at (4, 8), tail to the right: the head lies right of the tip, 3 units long.
-  Canvas cv(24, 17);
-  SelectObject(cv.dc, GetStockObject(WHITE_BRUSH));
-  ASSERT_TRUE(api_ym_draw_arrow(cv.dc, Gx_Tran(), 0, Gx_Pt(4, 8), Gx_Uvec(1, 0), 3, 1, 1));
+  Pen_Canvas cv(24, 17);
+  SelectObject(cv.dc(), GetStockObject(WHITE_BRUSH));
+  ASSERT_TRUE(api_ym_draw_arrow(cv.dc(), Gx_Tran(), 0, Gx_Pt(4, 8), Gx_Uvec(1, 0), 3, 1, 1));
   auto px = cv.pixels();
   for (int y = 0; y < 17; ++y)
     for (int x = 0; x < 24; ++x)
@@ -290,15 +250,15 @@ TEST(DeviceDraw, ArrowHeadExtendsFromTheTipTowardTheTail) {
         EXPECT_LE(x, 4 + 12);
         EXPECT_LE(std::abs(y - 8), 4);
       }
-  EXPECT_EQ(cv.at(4, 8), 0u);
-  EXPECT_EQ(cv.at(12, 8), 0u) << "filled in the pen colour";
+  EXPECT_EQ(cv.pixel(4, 8), 0u);
+  EXPECT_EQ(cv.pixel(12, 8), 0u) << "filled in the pen colour";
   // Under a view that mirrors x, the head turns with it.
-  Canvas mirrored(24, 17);
+  Pen_Canvas mirrored(24, 17);
   Gx_Tran view = scale_transf(-1, 1) * translate_transf(Gx_Vec(20, 0, 0));
-  api_ym_draw_arrow(mirrored.dc, view, 0, Gx_Pt(4, 8), Gx_Uvec(1, 0), 3, 1, 0);
-  EXPECT_EQ(mirrored.at(16, 8), 0u) << mirrored.dump("arrow_mirrored");
-  EXPECT_EQ(mirrored.at(8, 8), kWhite);
-  EXPECT_FALSE(api_ym_draw_arrow(mirrored.dc, view, 0, Gx_Pt(4, 8), Gx_Uvec(0, 0), 3, 1, 0));
+  api_ym_draw_arrow(mirrored.dc(), view, 0, Gx_Pt(4, 8), Gx_Uvec(1, 0), 3, 1, 0);
+  EXPECT_EQ(mirrored.pixel(16, 8), 0u) << mirrored.dump("arrow_mirrored");
+  EXPECT_EQ(mirrored.pixel(8, 8), kWhite);
+  EXPECT_FALSE(api_ym_draw_arrow(mirrored.dc(), view, 0, Gx_Pt(4, 8), Gx_Uvec(0, 0), 3, 1, 0));
 }
 
 }  // namespace

@@ -8,20 +8,13 @@
 #include "platform/win/host_gdi.h"
 #include "platform/win/host_window.h"
 #include "platform/win/user.h"
+#include "tests/support/gdi_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-class Surface : public ::testing::Test {
+class Surface : public darvo_test::Host_Fixture {
  protected:
-  void SetUp() override {
-    ym_win::reset_host();
-    before_ = ym_win::gdi_counts();
-  }
-  void TearDown() override {
-    ym_win::reset_host();
-    EXPECT_EQ(ym_win::gdi_counts(), before_) << ym_win::to_string(ym_win::gdi_counts());
-  }
   static std::vector<std::uint32_t> window_pixels(HWND w) {
     std::vector<std::uint32_t> px;
     ym_win::read_window_pixels(w, px);
@@ -38,7 +31,6 @@ class Surface : public ::testing::Test {
     EXPECT_TRUE(q.bitblt(dc));
     ReleaseDC(w, dc);
   }
-  ym_win::GdiCounts before_;
 };
 
 TEST_F(Surface, DefaultSurfaceHasNoDcAndEveryCallIsHarmless) {

@@ -7,42 +7,16 @@
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
-#include "tests/support/test_support.h"
+#include "tests/support/gdi_support.h"
 
 namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// A W x H white memory bitmap; the object counts must balance when it goes.
-struct Canvas {
-  Canvas(int w, int h) : width(w), height(h) {
-    before = ym_win::gdi_counts();
-    dc = CreateCompatibleDC(nullptr);
-    bmp = CreateCompatibleBitmap(dc, w, h);
-    old = SelectObject(dc, bmp);
-    RECT r{0, 0, w, h};
-    HBRUSH white = CreateSolidBrush(kWhite);
-    FillRect(dc, &r, white);
-    DeleteObject(white);
-    inner = ym_win::gdi_counts();
-  }
-  ~Canvas() {
-    EXPECT_EQ(ym_win::gdi_counts(), inner) << ym_win::to_string(ym_win::gdi_counts());
-    SelectObject(dc, old);
-    DeleteObject(bmp);
-    DeleteDC(dc);
-    EXPECT_EQ(ym_win::gdi_counts(), before);
-  }
-  std::uint32_t at(int x, int y) const { return ym_win::dc_pixels(dc).at(x, y); }
-  std::string dump(const std::string& name) const {
-    auto px = ym_win::dc_pixels(dc).pixels;
-    return darvo_test::dump_pixels(name, width, height, px.data());
-  }
-  int width, height;
-  HDC dc;
-  HBITMAP bmp;
-  HGDIOBJ old;
-  ym_win::GdiCounts before, inner;
+// The shared white canvas, watched: drawing must leave the DC's selection and the object
+// counts as it found them.
+struct Watched_Canvas : darvo_test::Canvas {
+  Watched_Canvas(int w, int h) : Canvas(w, h) { watch(); }
 };
 
 // Sets picture pixel (x, y) with y counted from the top.
@@ -64,113 +38,113 @@ CxImage four_colours() {
 
 TEST(ImageDc, DrawsAtItsOwnSizeTopLeftAtThePoint) {
   CxImage img = four_colours();
-  Canvas cv(6, 5);
-  ASSERT_TRUE(img.Draw(cv.dc, 2, 1, -1, -1, nullptr, false));
-  EXPECT_EQ(cv.at(2, 1), 0xFF0000u) << cv.dump("image_own_size");
-  EXPECT_EQ(cv.at(3, 1), 0x00FF00u);
-  EXPECT_EQ(cv.at(2, 2), 0x0000FFu);
-  EXPECT_EQ(cv.at(3, 2), 0xFFFF00u);
-  EXPECT_EQ(cv.at(4, 1), kWhite);
-  EXPECT_EQ(cv.at(2, 3), kWhite);
-  EXPECT_EQ(cv.at(1, 1), kWhite);
+  Watched_Canvas cv(6, 5);
+  ASSERT_TRUE(img.Draw(cv.dc(), 2, 1, -1, -1, nullptr, false));
+  EXPECT_EQ(cv.pixel(2, 1), 0xFF0000u) << cv.dump("image_own_size");
+  EXPECT_EQ(cv.pixel(3, 1), 0x00FF00u);
+  EXPECT_EQ(cv.pixel(2, 2), 0x0000FFu);
+  EXPECT_EQ(cv.pixel(3, 2), 0xFFFF00u);
+  EXPECT_EQ(cv.pixel(4, 1), kWhite);
+  EXPECT_EQ(cv.pixel(2, 3), kWhite);
+  EXPECT_EQ(cv.pixel(1, 1), kWhite);
 }
 
 TEST(ImageDc, StretchesIntoTheRectangle) {
   CxImage img = four_colours();
-  Canvas cv(4, 4);
+  Watched_Canvas cv(4, 4);
   RECT r{0, 0, 4, 4};
-  ASSERT_TRUE(img.Draw(cv.dc, r));
+  ASSERT_TRUE(img.Draw(cv.dc(), r));
   const std::uint32_t want[4][4] = {{0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00},
                                     {0xFF0000, 0xFF0000, 0x00FF00, 0x00FF00},
                                     {0x0000FF, 0x0000FF, 0xFFFF00, 0xFFFF00},
                                     {0x0000FF, 0x0000FF, 0xFFFF00, 0xFFFF00}};
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x)
-      ASSERT_EQ(cv.at(x, y), want[y][x]) << x << "," << y << " " << cv.dump("image_stretch");
+      ASSERT_EQ(cv.pixel(x, y), want[y][x]) << x << "," << y << " " << cv.dump("image_stretch");
   // Smooth stretching keeps the corners and mixes in between.
-  Canvas smooth(8, 8);
+  Watched_Canvas smooth(8, 8);
   RECT r8{0, 0, 8, 8};
-  ASSERT_TRUE(img.Draw(smooth.dc, r8, nullptr, true));
-  EXPECT_EQ(smooth.at(0, 0), 0xFF0000u) << smooth.dump("image_smooth");
-  EXPECT_EQ(smooth.at(7, 7), 0xFFFF00u);
-  std::uint32_t mid = smooth.at(3, 0);
+  ASSERT_TRUE(img.Draw(smooth.dc(), r8, nullptr, true));
+  EXPECT_EQ(smooth.pixel(0, 0), 0xFF0000u) << smooth.dump("image_smooth");
+  EXPECT_EQ(smooth.pixel(7, 7), 0xFFFF00u);
+  std::uint32_t mid = smooth.pixel(3, 0);
   EXPECT_GT((mid >> 8) & 0xFF, 0u);
   EXPECT_GT((mid >> 16) & 0xFF, 0u);
 }
 
 TEST(ImageDc, ClippedToTheDcAndToTheClipRectangle) {
   CxImage img = four_colours();
-  Canvas cv(4, 4);
+  Watched_Canvas cv(4, 4);
   // Half off the surface: only the bottom-right source pixel shows, at (0, 0).
-  ASSERT_TRUE(img.Draw(cv.dc, -1, -1, -1, -1, nullptr, false));
-  EXPECT_EQ(cv.at(0, 0), 0xFFFF00u) << cv.dump("image_offsurface");
-  EXPECT_EQ(cv.at(1, 0), kWhite);
-  Canvas clipped(4, 4);
+  ASSERT_TRUE(img.Draw(cv.dc(), -1, -1, -1, -1, nullptr, false));
+  EXPECT_EQ(cv.pixel(0, 0), 0xFFFF00u) << cv.dump("image_offsurface");
+  EXPECT_EQ(cv.pixel(1, 0), kWhite);
+  Watched_Canvas clipped(4, 4);
   RECT clip{2, 0, 4, 1};
   RECT all{0, 0, 4, 4};
-  ASSERT_TRUE(img.Draw(clipped.dc, all, &clip));
+  ASSERT_TRUE(img.Draw(clipped.dc(), all, &clip));
   for (int y = 0; y < 4; ++y)
     for (int x = 0; x < 4; ++x) {
       bool in = x >= 2 && y < 1;
-      EXPECT_EQ(clipped.at(x, y) == kWhite, !in)
+      EXPECT_EQ(clipped.pixel(x, y) == kWhite, !in)
           << x << "," << y << " " << clipped.dump("image_cliprect");
     }
   // And to a clip region of the DC.
-  Canvas region(4, 4);
+  Watched_Canvas region(4, 4);
   HRGN rgn = CreateRectRgn(0, 3, 1, 4);
-  SelectClipRgn(region.dc, rgn);
+  SelectClipRgn(region.dc(), rgn);
   DeleteObject(rgn);
-  img.Draw(region.dc, all);
-  EXPECT_EQ(region.at(0, 3), 0x0000FFu) << region.dump("image_cliprgn");
-  EXPECT_EQ(region.at(1, 3), kWhite);
-  EXPECT_EQ(region.at(0, 2), kWhite);
-  SelectClipRgn(region.dc, nullptr);
+  img.Draw(region.dc(), all);
+  EXPECT_EQ(region.pixel(0, 3), 0x0000FFu) << region.dump("image_cliprgn");
+  EXPECT_EQ(region.pixel(1, 3), kWhite);
+  EXPECT_EQ(region.pixel(0, 2), kWhite);
+  SelectClipRgn(region.dc(), nullptr);
 }
 
 TEST(ImageDc, HugeStretchCostsOnlyTheVisiblePart) {
   CxImage img = four_colours();
-  Canvas cv(3, 3);
+  Watched_Canvas cv(3, 3);
   // Scaled a million times: the surface sees only the top-left (red) source pixel.
-  ASSERT_TRUE(img.Draw(cv.dc, 0, 0, 2000000, 2000000, nullptr, true));
+  ASSERT_TRUE(img.Draw(cv.dc(), 0, 0, 2000000, 2000000, nullptr, true));
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 3; ++x) EXPECT_EQ(cv.at(x, y), 0xFF0000u) << cv.dump("image_huge");
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(cv.pixel(x, y), 0xFF0000u) << cv.dump("image_huge");
 }
 
 TEST(ImageDc, TransparentColourAndAlphaLetTheDestinationShow) {
   CxImage img = four_colours();
   img.SetTransColor(RGBQUAD{0, 0xFF, 0, 0});  // green
   img.SetTransIndex(0);
-  Canvas cv(2, 2);
+  Watched_Canvas cv(2, 2);
   RECT r{0, 0, 2, 2};
-  ASSERT_TRUE(img.Draw2(cv.dc, r));
-  EXPECT_EQ(cv.at(0, 0), 0xFF0000u) << cv.dump("image_transparent");
-  EXPECT_EQ(cv.at(1, 0), kWhite) << "the transparent colour is not drawn";
-  EXPECT_EQ(cv.at(1, 1), 0xFFFF00u);
+  ASSERT_TRUE(img.Draw2(cv.dc(), r));
+  EXPECT_EQ(cv.pixel(0, 0), 0xFF0000u) << cv.dump("image_transparent");
+  EXPECT_EQ(cv.pixel(1, 0), kWhite) << "the transparent colour is not drawn";
+  EXPECT_EQ(cv.pixel(1, 1), 0xFFFF00u);
 
   CxImage a = four_colours();
   ASSERT_TRUE(a.AlphaCreate());
   a.AlphaGetPointer()[static_cast<std::size_t>(1) * 2 + 0] = 0;    // top-left: fully transparent
   a.AlphaGetPointer()[static_cast<std::size_t>(1) * 2 + 1] = 128;  // top-right: half
-  Canvas ca(2, 2);
-  ASSERT_TRUE(a.Draw(ca.dc, r));
-  EXPECT_EQ(ca.at(0, 0), kWhite) << ca.dump("image_alpha");
-  std::uint32_t half = ca.at(1, 0);  // green over white
+  Watched_Canvas ca(2, 2);
+  ASSERT_TRUE(a.Draw(ca.dc(), r));
+  EXPECT_EQ(ca.pixel(0, 0), kWhite) << ca.dump("image_alpha");
+  std::uint32_t half = ca.pixel(1, 0);  // green over white
   EXPECT_EQ((half >> 8) & 0xFF, 0xFFu);
   EXPECT_NEAR(static_cast<int>((half >> 16) & 0xFF), 127, 2);
-  EXPECT_EQ(ca.at(0, 1), 0x0000FFu);
+  EXPECT_EQ(ca.pixel(0, 1), 0x0000FFu);
 }
 
 TEST(ImageDc, FailsCleanly) {
   CxImage empty;
-  Canvas cv(2, 2);
+  Watched_Canvas cv(2, 2);
   RECT r{0, 0, 2, 2};
-  EXPECT_FALSE(empty.Draw(cv.dc, r));
-  EXPECT_FALSE(empty.Draw2(cv.dc, r));
+  EXPECT_FALSE(empty.Draw(cv.dc(), r));
+  EXPECT_FALSE(empty.Draw2(cv.dc(), r));
   CxImage img = four_colours();
   EXPECT_FALSE(img.Draw(nullptr, r));
   EXPECT_FALSE(img.Draw(reinterpret_cast<HDC>(static_cast<std::uintptr_t>(0x8880)), r));
-  EXPECT_FALSE(img.Draw(cv.dc, 0, 0, 0, 5));
-  EXPECT_EQ(cv.at(0, 0), kWhite);
+  EXPECT_FALSE(img.Draw(cv.dc(), 0, 0, 0, 5));
+  EXPECT_EQ(cv.pixel(0, 0), kWhite);
 }
 
 TEST(ImageDc, CreateFromHBitmapKeepsRowsAndColours) {

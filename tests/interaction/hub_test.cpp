@@ -20,6 +20,7 @@
 #include "platform/gx/gx_void_list.h"
 #include "platform/win/host_window.h"
 #include "platform/win/user.h"
+#include "tests/support/engine_fixture.h"
 #include "view/ym_draw_render.h"
 
 namespace {
@@ -116,29 +117,23 @@ void __stdcall cursor_cb(int type, int zero) {
   g_callback_log.push_back("cursor " + std::to_string(type) + " " + std::to_string(zero));
 }
 
-class Hub_Test : public ::testing::Test {
+// The shared engine fixture (host, globals and GDI counts put back) plus the live counts
+// of this file's drawings, entities and tools.
+class Hub_Test : public darvo_test::Engine_Fixture {
  protected:
   void SetUp() override {
-    ym_win::reset_host();
+    Engine_Fixture::SetUp();
     Tracked_Drawing::live = 0;
     Hub_Entity::live = 0;
     Count_Tool::live = 0;
     g_callback_log.clear();
-    ASSERT_EQ(g_operation_list.count, 0);
-    ASSERT_EQ(g_active_operation, nullptr);
   }
   void TearDown() override {
-    g_mouse_event_callback_prev = nullptr;
-    g_mouse_event_callback = nullptr;
-    g_mouse_cursor_callback = nullptr;
-    g_Undo_Redo_operation = nullptr;
-    g_temp_list.remove_all();
-    EXPECT_EQ(g_operation_list.count, 0);
     EXPECT_EQ(g_active_operation, nullptr);
     EXPECT_EQ(Tracked_Drawing::live, 0) << "a drawing leaked or was deleted twice";
     EXPECT_EQ(Hub_Entity::live, 0) << "an entity leaked or was deleted twice";
     EXPECT_EQ(Count_Tool::live, 0) << "a tool leaked or was deleted twice";
-    ym_win::reset_host();
+    Engine_Fixture::TearDown();
   }
 };
 

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,46 @@ std::string dump_pixels(const std::string& name, int width, int height,
   std::string path = output_dir() + "/" + name + ".png";
   return write_png(path, width, height, pixels) ? path
                                                 : std::string("(could not write ") + path + ")";
+}
+
+namespace {
+
+bool has_decimal_comma() {
+  const std::lconv* lc = std::localeconv();
+  return lc && lc->decimal_point && std::string(lc->decimal_point) == ",";
+}
+
+bool try_numeric_locale(const char* name) {
+  return std::setlocale(LC_NUMERIC, name) && has_decimal_comma();
+}
+
+}  // namespace
+
+Decimal_Comma_Numbers::Decimal_Comma_Numbers() {
+  const char* old = std::setlocale(LC_NUMERIC, nullptr);
+  saved_ = old ? old : "C";
+  active_ = try_numeric_locale("de_DE.UTF-8") || try_numeric_locale("fr_FR.UTF-8");
+#ifdef DARVO_TEST_LOCALES
+  if (!active_) {
+    // glibc reads LOCPATH at each setlocale call; once loaded the locale stays usable, so
+    // the variable is put back right away and other tests see the usual search path.
+    const char* env = std::getenv("LOCPATH");
+    const std::string old_path = env ? env : "";
+    ::setenv("LOCPATH", DARVO_TEST_LOCALES, 1);
+    active_ = try_numeric_locale("de_DE.UTF-8");
+    if (env)
+      ::setenv("LOCPATH", old_path.c_str(), 1);
+    else
+      ::unsetenv("LOCPATH");
+  }
+#endif
+  if (!active_) std::setlocale(LC_NUMERIC, saved_.c_str());
+}
+
+void Decimal_Comma_Numbers::restore() {
+  if (!active_) return;
+  std::setlocale(LC_NUMERIC, saved_.c_str());
+  active_ = false;
 }
 
 }  // namespace darvo_test

@@ -22,4 +22,23 @@ bool write_png(const std::string& path, int width, int height, const std::uint32
 std::string dump_pixels(const std::string& name, int width, int height,
                         const std::uint32_t* pixels);
 
+// Switches LC_NUMERIC to a locale that writes numbers with a decimal comma for as long as
+// it lives: the system's de_DE.UTF-8 or fr_FR.UTF-8, else the de_DE.UTF-8 the test build
+// compiles into its own folder. active() says whether one was found (tests skip when
+// not); restore() (or the destructor) puts the previous LC_NUMERIC back.
+class Decimal_Comma_Numbers {
+ public:
+  Decimal_Comma_Numbers();
+  ~Decimal_Comma_Numbers() { restore(); }
+  Decimal_Comma_Numbers(const Decimal_Comma_Numbers&) = delete;
+  Decimal_Comma_Numbers& operator=(const Decimal_Comma_Numbers&) = delete;
+
+  bool active() const { return active_; }
+  void restore();
+
+ private:
+  std::string saved_;
+  bool active_ = false;
+};
+
 }  // namespace darvo_test

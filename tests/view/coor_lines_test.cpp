@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -19,53 +18,21 @@
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
 #include "platform/win/host_window.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/gdi_support.h"
 #include "tests/support/test_support.h"
 #include "tests/view/view_fixture.h"
 #include "view/ym_draw_render.h"
 
 namespace {
 
-// COLORREF (0x00BBGGRR) to the 0x00RRGGBB of read-back pixels.
-std::uint32_t px(COLORREF c) {
-  return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
-}
+using darvo_test::rgb;
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 
-// A recording DC with a backing bitmap (white at start).
-class Canvas {
- public:
-  Canvas(int w, int h) : w_(w), h_(h), dc_(ym_win::create_recording_dc(w, h)) {}
-  ~Canvas() { DeleteDC(dc_); }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC dc() const { return dc_; }
-  int width() const { return w_; }
-  int height() const { return h_; }
-  ym_win::BitmapPixels pixels() const { return ym_win::dc_pixels(dc_); }
-  std::vector<ym_win::GdiRecord> calls() const { return ym_win::recorded_calls(dc_); }
-  std::vector<ym_win::GdiRecord> calls(const std::string& name) const {
-    std::vector<ym_win::GdiRecord> out;
-    for (auto& r : calls())
-      if (r.name == name) out.push_back(r);
-    return out;
-  }
-  std::vector<std::string> texts() const {
-    std::vector<std::string> out;
-    for (auto& r : calls("TextOutA")) out.push_back(r.text);
-    return out;
-  }
-  void clear() { ym_win::clear_recorded_calls(dc_); }
-  // Writes the picture and answers its path, for failure messages.
-  std::string dump(const std::string& name) const {
-    auto p = pixels();
-    return darvo_test::dump_pixels(name, p.width, p.height, p.pixels.data());
-  }
-
- private:
-  int w_, h_;
-  HDC dc_;
+// The shared recording canvas (calls logged, white backing bitmap).
+struct Rec_Canvas : darvo_test::Canvas {
+  Rec_Canvas(int w, int h) : Canvas(kRecording, w, h) {}
 };
 
 // A view showing drawing y upward: (x, y) -> (ox + s x, oy - s y); scale factor s.
@@ -77,7 +44,7 @@ Gx_Tran view_tran_down(double s, double ox, double oy) {
   return scale_transf(s) * translate_transf(ox, oy);
 }
 
-Gx_Rect visible_box(const Canvas& c, const Gx_Tran& T) {
+Gx_Rect visible_box(const Rec_Canvas& c, const Gx_Tran& T) {
   Gx_Rect v;
   v.build_by_RECT(RECT{0, 0, c.width(), c.height()}, T.inverse());
   return v;
@@ -125,18 +92,18 @@ Colour_Box find_colour(const ym_win::BitmapPixels& p, std::uint32_t colour) {
   return b;
 }
 
-class CoorLinesTest : public ::testing::Test {
+class CoorLinesTest : public darvo_test::Engine_Fixture {
  protected:
   void SetUp() override {
+    Engine_Fixture::SetUp();
     g_x_dir = true;
     g_y_dir = true;
     op_ = new YM_Operation();
   }
   void TearDown() override {
     delete op_;
-    g_x_dir = true;
-    g_y_dir = true;
-    ym_win::reset_host();
+    op_ = nullptr;
+    Engine_Fixture::TearDown();
   }
   YM_System_Setting& settings() { return op_->settings(); }
 
@@ -153,7 +120,7 @@ POINT icon_pixel(const YM_Coor_Lines& l, int i, double ax, double ay) {
                static_cast<LONG>(std::trunc(ay - 2.0 * l.icon_points[i].y))};
 }
 
-void expect_icon_at(const Canvas& c, const YM_Coor_Lines& l, double ax, double ay) {
+void expect_icon_at(const Rec_Canvas& c, const YM_Coor_Lines& l, double ax, double ay) {
   auto polys = c.calls("Polyline");
   ASSERT_EQ(polys.size(), static_cast<std::size_t>(YM_Coor_Lines::kIconPolylineCount));
   int k = 0;
@@ -170,7 +137,7 @@ void expect_icon_at(const Canvas& c, const YM_Coor_Lines& l, double ax, double a
 TEST_F(CoorLinesTest, AxisIconSitsAtTheVisibleOriginTwoPixelsPerUnitAtEveryZoom) {
   for (double s : {0.01, 1.0, 5.0, 1000.0}) {
     SCOPED_TRACE("scale " + std::to_string(s));
-    Canvas c(160, 160);
+    Rec_Canvas c(160, 160);
     const Gx_Tran T = view_tran(s, 30, 130);
     paint_balanced(c.dc(), [&] { lines_.draw_coor(c.dc(), T, visible_box(c, T)); });
     expect_icon_at(c, lines_, 30, 130);
@@ -189,27 +156,27 @@ TEST_F(CoorLinesTest, AxisIconMovesInsideTheLowerLeftCornerWhenTheOriginIsOffScr
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Canvas c(120, 100);
+    Rec_Canvas c(120, 100);
     paint_balanced(c.dc(), [&] { lines_.draw_coor(c.dc(), k.T, visible_box(c, k.T)); });
     expect_icon_at(c, lines_, 10, 100 - 10);
   }
 }
 
 TEST_F(CoorLinesTest, AxisIconPixelsAreGreyTwoPixelPolylines) {
-  Canvas c(160, 160);
+  Rec_Canvas c(160, 160);
   const Gx_Tran T = view_tran(5, 30, 130);
   lines_.draw_coor(c.dc(), T, visible_box(c, T));
-  const Colour_Box b = find_colour(c.pixels(), 0xAAAAAA);
+  const Colour_Box b = find_colour(c.bitmap_pixels(), 0xAAAAAA);
   // Icon spans x -3.8..53.76 and y -4.43..53.76 icon units: 2 px each, plus the pen.
   const bool ok = b.count > 300 && b.x0 >= 30 - 8 - 2 && b.x1 <= 30 + 108 + 2 &&
                   b.y0 >= 130 - 108 - 2 && b.y1 <= 130 + 9 + 2 &&
-                  c.pixels().at(30, 120) == 0xAAAAAA;
+                  c.bitmap_pixels().at(30, 120) == 0xAAAAAA;
   EXPECT_TRUE(ok) << "grey pixels " << b.count << " in [" << b.x0 << "," << b.x1 << "]x[" << b.y0
-                  << "," << b.y1 << "]; picture " << c.dump("coor_lines_icon");
+                  << "," << b.y1 << "]; " << c.dump("coor_lines_icon");
 }
 
 TEST_F(CoorLinesTest, AxisIconWithNoPolylinesOrADegenerateScaleIsSafe) {
-  Canvas c(40, 40);
+  Rec_Canvas c(40, 40);
   lines_.icon_count = 0;
   lines_.draw_coor(c.dc(), view_tran(1, 10, 30), Gx_Rect());
   EXPECT_TRUE(c.calls("Polyline").empty());
@@ -241,11 +208,11 @@ TEST_F(CoorLinesTest, DrawFollowsTheSwitchesOfTheActiveOperation) {
     settings().set_bool_val(ym_switch_key::kAxisIcon, k.icon);
     settings().set_bool_val(ym_switch_key::kGrid, k.grid);
     settings().set_bool_val(ym_switch_key::kScreenGrid, k.screen);
-    Canvas c(120, 120);
+    Rec_Canvas c(120, 120);
     // Page of 4x3 units at 20 px per unit, y downward, no shadow (g_y_dir true).
     const Gx_Tran T = view_tran_down(20, 50, 50);
     paint_balanced(c.dc(), [&] { lines_.draw(c.dc(), T, visible_box(c, T)); });
-    const auto p = c.pixels();
+    const auto p = c.bitmap_pixels();
     EXPECT_EQ(find_colour(p, 0xAAAAAA).count > 0, k.want_icon || k.want_screen);
     EXPECT_EQ(find_colour(p, 0x888888).count > 0, k.want_page);
     // The screen grid's corner line along y = 0 at x = 1..27.
@@ -259,7 +226,7 @@ TEST_F(CoorLinesTest, DrawWithoutAnOperationPaintsNothing) {
   delete op_;
   op_ = nullptr;
   ASSERT_EQ(g_active_operation, nullptr);
-  Canvas c(40, 40);
+  Rec_Canvas c(40, 40);
   lines_.draw(c.dc(), view_tran(1, 10, 30), Gx_Rect());
   lines_.draw_grid_screen(c.dc());
   EXPECT_TRUE(c.calls().empty());
@@ -306,10 +273,10 @@ TEST_F(CoorLinesTest, WorldGridSpacingFollowsModeSpacingAndZoom) {
     l.page_height = 8;
     l.row_spacing = 2.5;  // integer part 2
     l.column_spacing = 3;
-    Canvas c(60, 60);
+    Rec_Canvas c(60, 60);
     const Gx_Tran T = view_tran_down(k.s, 5, 5);
     paint_balanced(c.dc(), [&] { l.draw_grid(c.dc(), T); });
-    const auto p = c.pixels();
+    const auto p = c.bitmap_pixels();
     const int right = 5 + static_cast<int>(10 * k.s), bottom = 5 + static_cast<int>(8 * k.s);
     // A row between grid rows (y = 1 unit) and a column between grid columns (x = 1 unit).
     const int probe_y = 5 + static_cast<int>(k.s) + 1, probe_x = 5 + static_cast<int>(k.s) + 1;
@@ -335,9 +302,9 @@ TEST_F(CoorLinesTest, PageShadowOnlyWhileYRunsDownward) {
     YM_Coor_Lines l;
     l.page_width = 10;
     l.page_height = 8;
-    Canvas c(60, 60);
+    Rec_Canvas c(60, 60);
     paint_balanced(c.dc(), [&] { l.draw_grid(c.dc(), view_tran_down(4, 5, 5)); });
-    const auto p = c.pixels();
+    const auto p = c.bitmap_pixels();
     // Page 5..45 x 5..37: the shadow covers x 45..50 beside it and y 37..42 below it.
     EXPECT_EQ(p.at(48, 20) == 0x888888, !y_up) << c.dump("coor_lines_shadow");
     EXPECT_EQ(p.at(25, 40) == 0x888888, !y_up) << c.dump("coor_lines_shadow");
@@ -352,13 +319,13 @@ TEST_F(CoorLinesTest, LabelledGridDrawsNumberedLinesAndNoPage) {
   l.page_height = 8;
   l.row_spacing = 2;
   l.column_spacing = 3;
-  Canvas c(80, 80);
+  Rec_Canvas c(80, 80);
   l.hwnd = ym_win::create_window(80, 80);
   paint_balanced(c.dc(), [&] {
     l.draw_grid(c.dc(), view_tran_down(5, 10, 10));
     l.draw_rule(c.dc(), view_tran_down(5, 10, 10));  // mode 2: no rulers
   });
-  const auto p = c.pixels();
+  const auto p = c.bitmap_pixels();
   EXPECT_EQ(find_colour(p, 0x888888).count, 0) << c.dump("coor_lines_labelled");
   EXPECT_GT(find_colour(p, 0xAAAAAA).count, 0);
   const std::vector<std::string> want = {"0", "2", "4", "6", "8", "0", "3", "6", "10"};
@@ -388,14 +355,14 @@ TEST_F(CoorLinesTest, GridSpacingBelowOneIsTakenAsOne) {
       l.page_height = 3;
       l.row_spacing = k.rows;
       l.column_spacing = k.columns;
-      Canvas c(40, 40);
+      Rec_Canvas c(40, 40);
       paint_balanced(c.dc(), [&] { l.draw_grid(c.dc(), view_tran_down(5, 5, 5)); });
       if (mode == 2) {
         const std::vector<std::string> want = {"0", "1", "2", "3", "0", "1", "2", "3", "4"};
         EXPECT_EQ(c.texts(), want);
       } else {
         // Rows at y 0, 1, 2 and columns at x 0..3 in grey, unit apart (5 px).
-        EXPECT_EQ(columns_of(c.pixels(), 5 + 2, 5, 5 + 20, 0xAAAAAA),
+        EXPECT_EQ(columns_of(c.bitmap_pixels(), 5 + 2, 5, 5 + 20, 0xAAAAAA),
                   (std::vector<int>{10, 15, 20 - 0}))
             << c.dump("coor_lines_spacing");
       }
@@ -410,10 +377,10 @@ TEST_F(CoorLinesTest, HugeSpacingAndPageKeepTheGridFinite) {
   l.page_height = 3;
   l.row_spacing = 1e300;  // integer part beyond a long
   l.column_spacing = 1e19;
-  Canvas c(40, 40);
+  Rec_Canvas c(40, 40);
   paint_balanced(c.dc(), [&] { l.draw_grid(c.dc(), view_tran_down(5, 5, 5)); });
   // Only the first row and column (at 0) and the closing lines.
-  EXPECT_EQ(rows_of(c.pixels(), 12, 5, 20, 0xAAAAAA), std::vector<int>{});
+  EXPECT_EQ(rows_of(c.bitmap_pixels(), 12, 5, 20, 0xAAAAAA), std::vector<int>{});
 }
 
 TEST_F(CoorLinesTest, GridsPannedFarAwayLeaveTheSurfaceUntouched) {
@@ -424,9 +391,10 @@ TEST_F(CoorLinesTest, GridsPannedFarAwayLeaveTheSurfaceUntouched) {
       l.mode = mode;
       l.page_width = 10;
       l.page_height = 8;
-      Canvas c(40, 40);
+      Rec_Canvas c(40, 40);
       paint_balanced(c.dc(), [&] { l.draw_grid(c.dc(), view_tran_down(4, pan, pan)); });
-      EXPECT_EQ(find_colour(c.pixels(), kWhite).count, 40 * 40) << c.dump("coor_lines_far_grid");
+      EXPECT_EQ(find_colour(c.bitmap_pixels(), kWhite).count, 40 * 40)
+          << c.dump("coor_lines_far_grid");
     }
   }
 }
@@ -440,10 +408,10 @@ TEST_F(CoorLinesTest, ScreenGridUsesTheScreenGridColourInPixels) {
     l.page_height = 3;  // rows
     l.row_spacing = 5;
     l.column_spacing = 6;
-    Canvas c(40, 30);
+    Rec_Canvas c(40, 30);
     paint_balanced(c.dc(), [&] { l.draw_grid_screen(c.dc()); });
-    const auto p = c.pixels();
-    const std::uint32_t want = px(static_cast<COLORREF>(colour));
+    const auto p = c.bitmap_pixels();
+    const std::uint32_t want = rgb(static_cast<COLORREF>(colour));
     auto pic = [&] { return c.dump("coor_lines_screen_grid"); };
     // Rows at y = 0, 5, 10, 15 from x 0 to 24; columns x = 0, 6, ..., 24 from y 0 to 15.
     EXPECT_EQ(rows_of(p, 3, -1, 30, want), (std::vector<int>{0, 5, 10, 15})) << pic();
@@ -465,11 +433,11 @@ class RulerTest : public CoorLinesTest {
   // Rulers of a 200x100 window; the drawing origin at the ruler corner (20, 20) unless
   // the caller shifts it: the top ruler spans 180 pixels, 18 ticks of 10 pixels, so
   // K = 10 / s drawing units per tick.
-  void paint(Canvas& c, const Gx_Tran& T) {
+  void paint(Rec_Canvas& c, const Gx_Tran& T) {
     paint_balanced(c.dc(), [&] { lines_.draw_rule(c.dc(), T); });
   }
   // Texts of the top ruler (drawn before the left ruler's font is made).
-  static std::vector<std::string> top_texts(const Canvas& c) {
+  static std::vector<std::string> top_texts(const Rec_Canvas& c) {
     std::vector<std::string> out;
     int fonts = 0;
     for (auto& r : c.calls()) {
@@ -509,14 +477,14 @@ TEST_F(RulerTest, TickLadderByZoom) {
       {1800, 0.006, {"0.00", "0.06"}},  // K = 0.00556
       {25000, 0.001, {"0.00"}},         // K = 0.0004: the smallest step
   };
-  const std::uint32_t line = px(0xFF0000);
+  const std::uint32_t line = rgb(0xFF0000);
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << k.s);
-    Canvas c(kW, kH);
+    Rec_Canvas c(kW, kH);
     paint(c, view_tran(k.s, 20, 20));
     EXPECT_EQ(top_texts(c), k.top);
     // Ticks: i = 1 short, i = 5 middle, i = 10 long, at 20 + i * step * s.
-    const auto p = c.pixels();
+    const auto p = c.bitmap_pixels();
     auto pic = [&] { return c.dump("coor_lines_ruler"); };
     for (auto [i, len] : {std::pair{1, 3}, {5, 6}, {10, 10}}) {
       const int x = static_cast<int>(std::trunc(20 + i * k.step * k.s));
@@ -527,11 +495,11 @@ TEST_F(RulerTest, TickLadderByZoom) {
 }
 
 TEST_F(RulerTest, BandsBordersAndLeftRuler) {
-  Canvas c(kW, kH);
+  Rec_Canvas c(kW, kH);
   // Origin at (20, 90): the left ruler runs from y = 70/4 down to -10/4 drawing units.
   paint(c, view_tran(4, 20, 90));
-  const auto p = c.pixels();
-  const std::uint32_t line = px(0xFF0000);
+  const auto p = c.bitmap_pixels();
+  const std::uint32_t line = rgb(0xFF0000);
   auto pic = [&] { return c.dump("coor_lines_left_ruler"); };
   // Borders along y = 20 and x = 20.
   EXPECT_EQ(p.at(100, 20), line) << pic();
@@ -556,7 +524,7 @@ TEST_F(RulerTest, BandsBordersAndLeftRuler) {
 }
 
 TEST_F(RulerTest, LabelAtZeroIsDrawnEvenWhenItsTickFallsOnTheCorner) {
-  Canvas c(kW, kH);
+  Rec_Canvas c(kW, kH);
   paint(c, view_tran(5, 20, 20));
   auto outs = c.calls("TextOutA");
   ASSERT_FALSE(outs.empty());
@@ -564,7 +532,7 @@ TEST_F(RulerTest, LabelAtZeroIsDrawnEvenWhenItsTickFallsOnTheCorner) {
   EXPECT_EQ(outs[0].points[0].x, 20);
   EXPECT_EQ(outs[0].points[0].y, 0);
   // No tick at the corner column itself above the border.
-  EXPECT_EQ(tick_at(c.pixels(), 20, px(0xFF0000)), 0) << c.dump("coor_lines_corner");
+  EXPECT_EQ(tick_at(c.bitmap_pixels(), 20, rgb(0xFF0000)), 0) << c.dump("coor_lines_corner");
 }
 
 TEST_F(RulerTest, HugePanOffsetsAreHandledWithoutOverflow) {
@@ -582,7 +550,7 @@ TEST_F(RulerTest, HugePanOffsetsAreHandledWithoutOverflow) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);
-    Canvas c(kW, kH);
+    Rec_Canvas c(kW, kH);
     // (x, y) -> (20 + 4 (x - pan), 20 - 4 (y - pan)): step 3, as in the ladder table.
     const Gx_Tran T = translate_transf(-k.pan, -k.pan) * view_tran(4, 20, 20);
     paint(c, T);
@@ -603,18 +571,17 @@ TEST_F(RulerTest, HugePanOffsetsAreHandledWithoutOverflow) {
 TEST_F(RulerTest, FarZoomedOutAndPannedLabelsStayExact) {
   // 1000 drawing units per pixel, the ruler corner at x = 1e17: step 10000, counters
   // near 1e13 (far beyond 32 bits), labels of 18 digits.
-  Canvas c(kW, kH);
+  Rec_Canvas c(kW, kH);
   paint(c, translate_transf(-1e17, -1e17) * view_tran(0.001, 20, 20));
   EXPECT_EQ(top_texts(c), (std::vector<std::string>{"100000000000000000", "100000000000100000"}));
 }
 
 TEST_F(RulerTest, LabelsUseThePointWhateverTheProcessLocale) {
-  const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-  if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma installed";
-  Canvas c(kW, kH);
+  darvo_test::Decimal_Comma_Numbers comma;
+  if (!comma.active()) GTEST_SKIP() << "no locale with a decimal comma (localedef missing?)";
+  Rec_Canvas c(kW, kH);
   paint(c, view_tran(180, 20, 20));
-  std::setlocale(LC_NUMERIC, saved.c_str());
+  comma.restore();
   EXPECT_EQ(top_texts(c), (std::vector<std::string>{"0.0", "0.6"}));
 }
 
@@ -635,7 +602,7 @@ TEST_F(RulerTest, NoTicksWhenNoneFitsOrTheTickSizeIsBad) {
     ym_win::destroy_window(lines_.hwnd);
     lines_.hwnd = ym_win::create_window(k.width, kH);
     lines_.SetRulePara(0, 0x0000FF, 0xFF0000, 12, 10, 6, 3, k.pixels_per_tick);
-    Canvas c(kW, kH);
+    Rec_Canvas c(kW, kH);
     paint(c, view_tran(5, 20, 20));
     EXPECT_TRUE(c.texts().empty());
     // Bands and borders only: the white fills and the two border lines.
@@ -645,7 +612,7 @@ TEST_F(RulerTest, NoTicksWhenNoneFitsOrTheTickSizeIsBad) {
 
 TEST_F(RulerTest, NoRulersWithoutAWindow) {
   lines_.hwnd = nullptr;
-  Canvas c(kW, kH);
+  Rec_Canvas c(kW, kH);
   paint(c, view_tran(5, 20, 20));
   EXPECT_TRUE(c.calls().empty());
 }
@@ -660,18 +627,18 @@ TEST_F(RulerTest, SetRuleParaSetsColoursFontAndTicks) {
   EXPECT_EQ(lines_.short_tick, 2);
   EXPECT_EQ(lines_.pixels_per_tick, 20);
   // 20 px per tick at 5 px per unit: K = 4, step 4; ticks in the new colour.
-  Canvas c(kW, kH);
+  Rec_Canvas c(kW, kH);
   paint(c, view_tran(5, 20, 20));
   EXPECT_EQ(top_texts(c), (std::vector<std::string>{"0"}));
-  EXPECT_EQ(tick_at(c.pixels(), 20 + 20, px(0x00FFFF)), 2) << c.dump("coor_lines_para");
-  EXPECT_EQ(tick_at(c.pixels(), 20 + 100, px(0x00FFFF)), 7) << c.dump("coor_lines_para");
+  EXPECT_EQ(tick_at(c.bitmap_pixels(), 20 + 20, rgb(0x00FFFF)), 2) << c.dump("coor_lines_para");
+  EXPECT_EQ(tick_at(c.bitmap_pixels(), 20 + 100, rgb(0x00FFFF)), 7) << c.dump("coor_lines_para");
 }
 
 // ---- mouse marks --------------------------------------------------------------------------
 
 TEST_F(CoorLinesTest, MouseMarksAreXorDrawnAndErasedOnTheNextMove) {
-  Canvas c(60, 60);
-  const std::uint32_t mark = px(0xFFEE00);  // NOTXOR over white gives the pen colour
+  Rec_Canvas c(60, 60);
+  const std::uint32_t mark = rgb(0xFFEE00);  // NOTXOR over white gives the pen colour
   auto column_marked = [&](const ym_win::BitmapPixels& p, int x) {
     for (int y = 0; y < 20; ++y)
       if (p.at(x, y) != mark) return false;
@@ -683,13 +650,13 @@ TEST_F(CoorLinesTest, MouseMarksAreXorDrawnAndErasedOnTheNextMove) {
     return true;
   };
   paint_balanced(c.dc(), [&] { lines_.draw_mouse_line(c.dc(), POINT{5, 50}); });
-  auto p = c.pixels();
+  auto p = c.bitmap_pixels();
   EXPECT_TRUE(row_marked(p, 50)) << c.dump("coor_lines_marks1");
   EXPECT_EQ(find_colour(p, mark).count, 20) << "only the left-ruler mark";
   EXPECT_TRUE(lines_.marks_drawn);
 
   paint_balanced(c.dc(), [&] { lines_.draw_mouse_line(c.dc(), POINT{30, 40}); });
-  p = c.pixels();
+  p = c.bitmap_pixels();
   EXPECT_EQ(p.at(3, 50), kWhite) << c.dump("coor_lines_marks2");
   EXPECT_TRUE(column_marked(p, 30)) << c.dump("coor_lines_marks2");
   EXPECT_TRUE(row_marked(p, 40)) << c.dump("coor_lines_marks2");
@@ -700,7 +667,7 @@ TEST_F(CoorLinesTest, MouseMarksAreXorDrawnAndErasedOnTheNextMove) {
   lines_.delet_mouse_res();
   EXPECT_FALSE(lines_.marks_drawn);
   lines_.draw_mouse_line(c.dc(), POINT{30, 40});
-  EXPECT_EQ(find_colour(c.pixels(), kWhite).count, 60 * 60) << c.dump("coor_lines_marks3");
+  EXPECT_EQ(find_colour(c.bitmap_pixels(), kWhite).count, 60 * 60) << c.dump("coor_lines_marks3");
 
   const auto before = c.calls().size();
   lines_.draw_mouse_line(nullptr, POINT{30, 40});
@@ -709,10 +676,10 @@ TEST_F(CoorLinesTest, MouseMarksAreXorDrawnAndErasedOnTheNextMove) {
 
 TEST_F(CoorLinesTest, MouseMarkColourIsSettable) {
   lines_.SetMouseLineColor(0x0000FF);
-  Canvas c(40, 40);
+  Rec_Canvas c(40, 40);
   lines_.draw_mouse_line(c.dc(), POINT{25, 25});
-  EXPECT_EQ(c.pixels().at(25, 10), px(0x0000FF)) << c.dump("coor_lines_mark_colour");
-  EXPECT_EQ(c.pixels().at(10, 25), px(0x0000FF)) << c.dump("coor_lines_mark_colour");
+  EXPECT_EQ(c.bitmap_pixels().at(25, 10), rgb(0x0000FF)) << c.dump("coor_lines_mark_colour");
+  EXPECT_EQ(c.bitmap_pixels().at(10, 25), rgb(0x0000FF)) << c.dump("coor_lines_mark_colour");
 }
 
 // ---- construction and copies ----------------------------------------------------------------

@@ -60,12 +60,8 @@ std::vector<Probe_Call> Group_Probe::calls() const {
 }
 
 void View_Fixture::SetUp() {
-  ym_win::reset_host();
+  Engine_Fixture::SetUp();
   Probe::log().clear();
-  x_dir_ = g_x_dir;
-  y_dir_ = g_y_dir;
-  swap_ = g_x_y_jiaohuan;
-  gdi_at_start_ = ym_win::gdi_counts();
   op_ = new YM_Operation();
   op_->current_layer(nullptr);
   rebind(width_, height_);
@@ -85,16 +81,9 @@ void View_Fixture::rebind(int width, int height) {
 void View_Fixture::TearDown() {
   delete op_;
   op_ = nullptr;
-  g_temp_list.remove_all();
-  ym_win::reset_host();
-  window_ = nullptr;
-  g_x_dir = x_dir_;
-  g_y_dir = y_dir_;
-  g_x_y_jiaohuan = swap_;
+  window_ = nullptr;  // destroyed with the host state by the base
   Probe::log().clear();
-  const ym_win::GdiCounts end = ym_win::gdi_counts();
-  EXPECT_EQ(end, gdi_at_start_) << "GDI objects left behind: " << ym_win::to_string(end)
-                                << " against " << ym_win::to_string(gdi_at_start_);
+  Engine_Fixture::TearDown();
 }
 
 YM_Drawable* View_Fixture::add_line(const Gx_Pt& a, const Gx_Pt& b, long color) {
@@ -142,15 +131,6 @@ bool box_of(const ym_win::BitmapPixels& px, std::uint32_t pixel, RECT& out) {
       any = true;
     }
   return any;
-}
-
-int count_pixels(const ym_win::BitmapPixels& px, std::uint32_t pixel) {
-  return static_cast<int>(std::count(px.pixels.begin(), px.pixels.end(), pixel));
-}
-
-std::string dump(const std::string& name, const ym_win::BitmapPixels& px) {
-  if (px.width <= 0 || px.pixels.empty()) return "(no pixels)";
-  return darvo_test::dump_pixels(name, px.width, px.height, px.pixels.data());
 }
 
 }  // namespace view_test

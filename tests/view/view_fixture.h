@@ -2,9 +2,9 @@
 // Fixture of the view suites: an operation bound to a headless window with an empty
 // drawing (so the operation's model-space view is sized to the window), a probe entity
 // that logs how it was asked to paint, and pixel helpers. After each test the operation
-// (with its drawing, views and everything added to the drawing) and the host state are
-// cleaned up, the orientation flags are restored, and the GDI object counts must be back
-// where they were.
+// (with its drawing, views and everything added to the drawing) is deleted; the shared
+// base (Engine_Fixture) then puts every process-wide state back (host, orientation flags
+// ...) and checks the GDI object counts.
 //
 // Pixels are 0x00RRGGBB (ym_win); COLORREF is 0x00BBGGRR: use rgb() to compare.
 
@@ -23,14 +23,13 @@
 #include "platform/gx/gx_tran.h"
 #include "platform/win/host_gdi.h"
 #include "platform/win/win_types.h"
+#include "tests/support/engine_fixture.h"
+#include "tests/support/gdi_support.h"
 #include "view/ym_draw_render.h"
 
 namespace view_test {
 
-inline std::uint32_t rgb(long colorref) {
-  const auto c = static_cast<std::uint32_t>(colorref);
-  return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
-}
+using darvo_test::rgb;
 
 // One paint call received by a probe.
 struct Probe_Call {
@@ -67,7 +66,7 @@ class Group_Probe : public YM_Group {
   std::vector<Probe_Call> calls() const;
 };
 
-class View_Fixture : public ::testing::Test {
+class View_Fixture : public darvo_test::Engine_Fixture {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -103,13 +102,11 @@ class View_Fixture : public ::testing::Test {
  private:
   YM_Operation* op_ = nullptr;
   HWND window_ = nullptr;
-  ym_win::GdiCounts gdi_at_start_;
-  bool x_dir_ = true, y_dir_ = true, swap_ = false;
 };
 
 // Bounding box of the pixels equal to `pixel`; false when there is none.
 bool box_of(const ym_win::BitmapPixels& px, std::uint32_t pixel, RECT& out);
-int count_pixels(const ym_win::BitmapPixels& px, std::uint32_t pixel);
-std::string dump(const std::string& name, const ym_win::BitmapPixels& px);
+using darvo_test::count_pixels;
+using darvo_test::dump;
 
 }  // namespace view_test

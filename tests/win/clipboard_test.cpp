@@ -8,21 +8,11 @@
 #include "platform/win/host_window.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
+#include "tests/support/gdi_support.h"
 
 namespace {
 
-class Clipboard : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ym_win::reset_host();
-    before_ = ym_win::gdi_counts();
-  }
-  void TearDown() override {
-    ym_win::reset_host();
-    EXPECT_EQ(ym_win::gdi_counts(), before_) << ym_win::to_string(ym_win::gdi_counts());
-  }
-  ym_win::GdiCounts before_;
-};
+class Clipboard : public darvo_test::Host_Fixture {};
 
 TEST_F(Clipboard, BitmapIsOwnedAndReadBack) {
   HWND w = ym_win::create_window(4, 4);

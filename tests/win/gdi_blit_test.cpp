@@ -4,15 +4,15 @@
 
 #include <cstring>
 
-#include "tests/win/gdi_test_helpers.h"
+#include "tests/support/gdi_support.h"
 
-using gdi_test::Balanced;
-using gdi_test::Canvas;
-using gdi_test::test_name;
+using darvo_test::Canvas;
+using darvo_test::Gdi_Balanced;
+using darvo_test::test_name;
 
 namespace {
 
-class GdiBlit : public Balanced {};
+class GdiBlit : public Gdi_Balanced {};
 
 // A distinct colour per pixel: R = x, G = y, B = tag.
 COLORREF tag(int x, int y, int t = 0x40) {

@@ -4,15 +4,15 @@
 
 #include <functional>
 
-#include "tests/win/gdi_test_helpers.h"
+#include "tests/support/gdi_support.h"
 
-using gdi_test::Balanced;
-using gdi_test::Canvas;
+using darvo_test::Canvas;
+using darvo_test::Gdi_Balanced;
 using ym_win::gdi_counts;
 
 namespace {
 
-class GdiObjects : public Balanced {};
+class GdiObjects : public Gdi_Balanced {};
 
 TEST_F(GdiObjects, BadHandlesAnswerTheFailureResult) {
   // A deleted pen, a deleted DC and a handle of the wrong kind, for every call kind.

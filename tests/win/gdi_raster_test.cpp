@@ -4,13 +4,13 @@
 
 #include <random>
 
-#include "tests/win/gdi_test_helpers.h"
+#include "tests/support/gdi_support.h"
 
-using gdi_test::Balanced;
-using gdi_test::Canvas;
-using gdi_test::test_name;
-using gdi_test::UseBrush;
-using gdi_test::UsePen;
+using darvo_test::Canvas;
+using darvo_test::Gdi_Balanced;
+using darvo_test::test_name;
+using darvo_test::UseBrush;
+using darvo_test::UsePen;
 
 namespace {
 
@@ -18,7 +18,7 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
-class GdiRaster : public Balanced {};
+class GdiRaster : public Gdi_Balanced {};
 
 TEST_F(GdiRaster, SegmentLeavesOutItsLastPixel) {
   struct Case {

@@ -4,11 +4,11 @@
 
 #include "platform/win/host_window.h"
 #include "platform/win/user.h"
-#include "tests/win/gdi_test_helpers.h"
+#include "tests/support/gdi_support.h"
 
-using gdi_test::Balanced;
-using gdi_test::Canvas;
-using gdi_test::test_name;
+using darvo_test::Canvas;
+using darvo_test::Gdi_Balanced;
+using darvo_test::test_name;
 
 namespace {
 
@@ -61,7 +61,7 @@ class TextCanvas {
   HGDIOBJ old_;
 };
 
-class GdiText : public Balanced {};
+class GdiText : public Gdi_Balanced {};
 
 TEST_F(GdiText, AlignmentMovesTheReferencePoint) {
   TextCanvas t;

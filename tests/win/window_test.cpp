@@ -9,26 +9,19 @@
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
 #include "platform/win/win_bridge_p.h"
+#include "tests/support/gdi_support.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 // Every test starts from a clean host and must leave the GDI objects as it found them.
-class HostTest : public ::testing::Test {
+class HostTest : public darvo_test::Host_Fixture {
  protected:
-  void SetUp() override {
-    ym_win::reset_host();
-    before_ = ym_win::gdi_counts();
-  }
   void TearDown() override {
-    ym_win::reset_host();
-    EXPECT_EQ(ym_win::gdi_counts(), before_)
-        << "before: " << ym_win::to_string(before_)
-        << "\nafter:  " << ym_win::to_string(ym_win::gdi_counts());
+    Host_Fixture::TearDown();
     EXPECT_EQ(ym_win::live_window_count(), 0);
     EXPECT_EQ(ym_win::live_timer_count(), 0);
   }
-  ym_win::GdiCounts before_;
 };
 
 HWND bogus_window() {
