@@ -23,6 +23,7 @@
 #include "entities/ym_list_rect.h"
 #include "entities/ym_ray.h"
 #include "entities/ym_xline.h"
+#include "examples/demo_sections.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
@@ -154,6 +155,19 @@ int main(int argc, char** argv) {
     auto* xline = new YM_Xline(Gx_Pt(0, 200), Gx_Pt(1, 200));
     xline->build_draw();
     drawing->add_object(xline);
+
+    // The sections of the other areas, in cells of two per row below the showcase.
+    int cell_index = 0;
+    for (const Demo_Section& section : demo_sections()) {
+      const double left = (cell_index % 2) * kDemoCellWidth;
+      const double top = -20 - (cell_index / 2) * (kDemoCellHeight + 20);
+      const Gx_Rect cell(Gx_Pt(left, top), Gx_Pt(left + kDemoCellWidth, top - kDemoCellHeight));
+      Gx_Pt cell_corners[] = {cell.lb(), Gx_Pt(cell.rb.x, cell.rb.y), cell.rt(), cell.lt};
+      for (int i = 0; i < 4; ++i)
+        add_line(*drawing, cell_corners[i], cell_corners[(i + 1) % 4], RGB(90, 90, 90));
+      section.build(*drawing, cell);
+      ++cell_index;
+    }
 
     // One selected entity, drawn with the selection overlay.
     picked->flag(2);
