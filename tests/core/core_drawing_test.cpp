@@ -911,3 +911,54 @@ TEST_F(Drawing_Test, DeltaCodingErrorDoesNotCarryOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rounded difference can sum back to a neighbour of the value (the decoder's sum is a
+// tie rounded the other way) while a neighbouring difference gives the value itself.
+TEST_F(Drawing_Test, DeltaCodingFindsTheDifferenceThatSumsBack) {
+  const double prev = -0x1.1f1f1f1f1f1f1p+0;
+  EXPECT_NE((2.0 - prev) + prev, 2.0);  // the rounded difference misses
+  EXPECT_EQ(round_trip_mismatch({{prev, prev, 0}, {2.0, 2.0, 0}}), -1);
+  YM_Drawing out;
+  Gx_Pt a(prev, 0, 0), b(2.0, 0, 0);
+  out.fo_position(a);
+  out.fo_position(b);
+  EXPECT_TRUE(same_bits(b.x, 0x1.8f8f8f8f8f8f9p+1)) << std::hexfloat << b.x;
+}
+
+// An infinite or NaN coordinate comes back as itself and the points after it come back
+// exactly (the coordinate's chain restarts); the other coordinate is not disturbed.
+TEST_F(Drawing_Test, DeltaCodingRecoversAfterNonFiniteCoordinates) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    std::vector<double> xs;
+  } cases[] = {
+      {"infinity", {1, inf, 1, 2, 3}},
+      {"minus infinity, then infinity", {1, -inf, inf, 2.5, 3}},
+      {"NaN", {1, nan, 1, 2, 3}},
+      {"infinity first", {inf, 1, 2}},
+      {"a difference beyond the range", {-1e308, 1e308, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    YM_Drawing out, in;
+    for (size_t i = 0; i < c.xs.size(); ++i) {
+      Gx_Pt p(c.xs[i], 0.25 * static_cast<double>(i), 1.0);
+      out.fo_position(p);
+      in.fi_position(p);
+      if (std::isnan(c.xs[i])) {
+        EXPECT_TRUE(std::isnan(p.x)) << i;
+      } else if (c.xs[i] == 1e308 && i == 1) {
+        EXPECT_EQ(p.x, inf) << i;  // no double difference reaches it
+      } else {
+        EXPECT_EQ(p.x, c.xs[i]) << i;
+      }
+      EXPECT_EQ(p.y, 0.25 * static_cast<double>(i)) << i;
+    }
+  }
+}
+
+}  // namespace
