@@ -30,7 +30,8 @@
 // compressed picture above 2^16 pixels is believed only as far as its data can fill it
 // at the largest expansion its scheme allows (RLE bitmaps 255 pixels per 2 bytes, PNG
 // and Deflate 1032:1, LZW in GIF and TIFF, PackBits, CCITT at least a bit per row, JPEG
-// at least a bit or two per 8x8 block). Skips and end codes in RLE bitmaps paint
+// at least a bit or two per 8x8 block with Huffman coding; arithmetic coding has no such
+// bound and is believed up to the limits). Skips and end codes in RLE bitmaps paint
 // nothing, so a picture left mostly unpainted must be small to be believed. Malformed, truncated or
 // oversized input leaves the image empty and the call answers false; a JPEG whose data ends before
 // the picture is complete counts as truncated.
