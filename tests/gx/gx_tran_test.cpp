@@ -207,6 +207,33 @@ TEST(GxTran, ReflectAndRotateMakers) {
   expect_pt(Gx_Pt(1, 1, 1) * scale_transf(2, 3, 4), Gx_Pt(2, 3, 4));
 }
 
+// Finite vectors whose squared length overflows: the length is finite (infinite only
+// beyond the range) and the direction is a unit vector, not zero.
+TEST(GxVec, LengthAndDirectionOfVectorsNearTheRange) {
+  const struct {
+    Gx_Vec v;
+    double length;  // expected, relative check; HUGE_VAL: beyond the range
+    Gx_Vec unit;
+  } cases[] = {
+      {Gx_Vec(3e300, 4e300, 0), 5e300, Gx_Vec(0.6, 0.8, 0)},
+      {Gx_Vec(-1e200, 0, 0), 1e200, Gx_Vec(-1, 0, 0)},
+      {Gx_Vec(1.5e308, 1.5e308, 0), HUGE_VAL, Gx_Vec(std::sqrt(0.5), std::sqrt(0.5), 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    if (std::isinf(c.length)) {
+      EXPECT_EQ(c.v.length(), c.length);
+    } else {
+      EXPECT_NEAR(c.v.length() / c.length, 1.0, 1e-15);
+      EXPECT_NEAR(distance(Gx_Pt() + c.v, Gx_Pt()) / c.length, 1.0, 1e-15);
+    }
+    const Gx_Uvec u = normalise(c.v);
+    EXPECT_NEAR(u.x, c.unit.x, 1e-15);
+    EXPECT_NEAR(u.y, c.unit.y, 1e-15);
+    EXPECT_NEAR(u.z, c.unit.z, 1e-15);
+  }
+}
+
 TEST(GxVec, NormaliseAndCross) {
   EXPECT_EQ(normalise(Gx_Vec(0, 0, 0)), Gx_Vec(0, 0, 0));
   EXPECT_EQ(Gx_Uvec(0, 0, 0), Gx_Vec(0, 0, 0));
