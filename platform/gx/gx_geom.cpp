@@ -125,16 +125,30 @@ bool api_ym_lines_intersection(const Gx_Pt* a, int na, const Gx_Pt* b, int nb) {
 bool api_ym_get_3ptcircle(const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& c, Gx_Pt& centre,
                           double& radius) {
   if (same_point(a, b) || same_point(b, c) || same_point(a, c)) return false;
-  const Gx_Vec ab = b - a, ac = c - a;
+  const Gx_Vec ab0 = b - a, ac0 = c - a;
+  // The construction is worked on the two sides scaled by a power of two 2^-e, so that
+  // their squares and products cannot overflow (or underflow) whatever the coordinates;
+  // the scaling is exact, so ordinary points give the same bits as unscaled.
+  const double big =
+      std::max({std::fabs(ab0.x), std::fabs(ab0.y), std::fabs(ac0.x), std::fabs(ac0.y)});
+  if (!std::isfinite(big)) return false;
+  int e = 0;
+  std::frexp(big, &e);
+  const Gx_Vec ab(std::ldexp(ab0.x, -e), std::ldexp(ab0.y, -e), 0.0);
+  const Gx_Vec ac(std::ldexp(ac0.x, -e), std::ldexp(ac0.y, -e), 0.0);
   const double d = 2.0 * cross2(ab, ac);
-  // Collinear when the triangle's height is below resabs.
-  const double longest = std::max({ab.length(), ac.length(), (c - b).length()});
-  if (std::fabs(d) / 2.0 <= resabs * longest) return false;
+  // Collinear when the triangle's height is below resabs (in drawing units).
+  const double longest = std::max({ab.length(), ac.length(), (ac - ab).length()});
+  if (std::ldexp(std::fabs(d) / 2.0, e) <= resabs * longest) return false;
   const double b2 = ab.x * ab.x + ab.y * ab.y, c2 = ac.x * ac.x + ac.y * ac.y;
   const double ux = (ac.y * b2 - ab.y * c2) / d;
   const double uy = (ab.x * c2 - ac.x * b2) / d;
-  centre = Gx_Pt(a.x + ux, a.y + uy, a.z);
-  radius = std::sqrt(ux * ux + uy * uy);
+  const Gx_Pt o(a.x + std::ldexp(ux, e), a.y + std::ldexp(uy, e), a.z);
+  const double r = std::ldexp(std::sqrt(ux * ux + uy * uy), e);
+  // A centre or radius beyond the double range cannot be answered.
+  if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(r)) return false;
+  centre = o;
+  radius = r;
   return true;
 }
 

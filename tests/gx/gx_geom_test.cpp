@@ -102,6 +102,24 @@ TEST(GxGeom, ThreePointCircle) {
   EXPECT_EQ(r, 9);
 }
 
+// Points far out: the squares of their differences overflow, the circle does not.
+TEST(GxGeom, ThreePointCircleOfPointsNearTheRange) {
+  const double s = 1e200;
+  Gx_Pt c(9, 9);
+  double r = 9;
+  ASSERT_TRUE(
+      api_ym_get_3ptcircle(Gx_Pt(7 * s, 2 * s), Gx_Pt(5 * s, 4 * s), Gx_Pt(3 * s, 2 * s), c, r));
+  EXPECT_NEAR(c.x / (5 * s), 1.0, 1e-14);
+  EXPECT_NEAR(c.y / (2 * s), 1.0, 1e-14);
+  EXPECT_NEAR(r / (2 * s), 1.0, 1e-14);
+  // Nearly collinear points whose circle would lie beyond the range: no circle.
+  c = Gx_Pt(9, 9);
+  r = 9;
+  EXPECT_FALSE(api_ym_get_3ptcircle(Gx_Pt(-1e300, 0), Gx_Pt(0, 1), Gx_Pt(1e300, 0), c, r));
+  EXPECT_EQ(c, Gx_Pt(9, 9));
+  EXPECT_EQ(r, 9);
+}
+
 TEST(GxGeom, ArcPointFormRunsCounterClockwiseWithBothEnds) {
   Gx_Pt out[5];
   ASSERT_TRUE(arc_to_ptset(Gx_Pt(1, 1), 2.0, Gx_Pt(3, 1), Gx_Pt(1, 3), 5, out));
