@@ -925,6 +925,32 @@ TEST_F(Drawing_Test, DeltaCodingFindsTheDifferenceThatSumsBack) {
   out.fo_position(a);
   out.fo_position(b);
   EXPECT_TRUE(same_bits(b.x, 0x1.8f8f8f8f8f8f9p+1)) << std::hexfloat << b.x;
+
+  // Random pairs of wide range, half of the values on an 1/8 grid: whenever a difference
+  // within 64 units in the last place sums back to the value, the coding finds one.
+  std::mt19937_64 rng(12);
+  std::uniform_real_distribution<double> mant(-2.0, 2.0);
+  std::uniform_int_distribution<int> ex(-60, 60);
+  int found = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    const double p0 = std::ldexp(mant(rng), ex(rng));
+    double v = std::ldexp(mant(rng), ex(rng));
+    if (i & 1) v = std::round(v * 8) / 8;
+    const double d = v - p0;
+    if (d + p0 == v) continue;
+    double lo = d, hi = d;
+    bool reachable = false;
+    for (int step = 0; step < 64 && !reachable; ++step) {
+      lo = std::nextafter(lo, -HUGE_VAL);
+      hi = std::nextafter(hi, HUGE_VAL);
+      reachable = lo + p0 == v || hi + p0 == v;
+    }
+    if (!reachable) continue;
+    ++found;
+    ASSERT_EQ(round_trip_mismatch({{p0, p0, 0}, {v, v, 0}}), -1)
+        << std::hexfloat << p0 << " then " << v;
+  }
+  EXPECT_GT(found, 0);
 }
 
 // An infinite or NaN coordinate comes back as itself and the points after it come back
