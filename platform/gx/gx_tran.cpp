@@ -35,6 +35,11 @@ bool scale_rows(const double a[3][3], double m[3][3], int e[3]) {
 // The determinant, infinite only when it lies beyond the double range (entries near the
 // range no longer turn it into NaN through overflowing products).
 double det3(const double a[3][3]) {
+  // A finite result above the underflow range saw no overflowing product (an infinite one
+  // would have made it infinite or NaN), and a term lost to underflow is negligible next
+  // to it: it is the answer, without the cost of scaling.
+  const double plain = det3_plain(a);
+  if (std::isfinite(plain) && std::fabs(plain) >= 0x1p-900) return plain;
   double m[3][3];
   int e[3];
   if (!scale_rows(a, m, e)) return det3_plain(a);
