@@ -120,6 +120,20 @@ TEST(GxGeom, ThreePointCircleOfPointsNearTheRange) {
   EXPECT_EQ(r, 9);
 }
 
+// Crossing segments far out, where the products of their coordinates overflow.
+TEST(GxGeom, SegmentsFarOutStillCross) {
+  const double s = 1e200;
+  const Gx_Pt a[] = {Gx_Pt(-s, -s), Gx_Pt(s, s)};
+  const Gx_Pt b[] = {Gx_Pt(-s, s), Gx_Pt(s, -s)};
+  Gx_Pt_List out;
+  ASSERT_TRUE(api_ym_lines_intersection(a, 2, b, 2, out));
+  ASSERT_EQ(out.count, 1);
+  EXPECT_LE(std::fabs(out.get(0).x), 1e186);
+  EXPECT_LE(std::fabs(out.get(0).y), 1e186);
+  const Gx_Pt c[] = {Gx_Pt(2 * s, -s), Gx_Pt(3 * s, s)};  // beside, not crossing
+  EXPECT_FALSE(api_ym_lines_intersection(a, 2, c, 2));
+}
+
 TEST(GxGeom, ArcPointFormRunsCounterClockwiseWithBothEnds) {
   Gx_Pt out[5];
   ASSERT_TRUE(arc_to_ptset(Gx_Pt(1, 1), 2.0, Gx_Pt(3, 1), Gx_Pt(1, 3), 5, out));
