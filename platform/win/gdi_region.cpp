@@ -116,7 +116,7 @@ int complexity(const RegionData& r) {
 HRGN new_region(RegionData d) {
   auto obj = std::make_unique<RegionObj>();
   obj->data = std::move(d);
-  return reinterpret_cast<HRGN>(register_object(std::move(obj)));
+  return handle_of<HRGN>(register_object(std::move(obj)));
 }
 }  // namespace
 
