@@ -271,7 +271,7 @@ YM_Layer* YM_Drawing::find_layer(unsigned long index) const {
 
 YM_Line_Type* YM_Drawing::find_line_type(const char* name, YM_Layer* layer) const {
   if (!name) return nullptr;
-  if (layer && ym_ascii_iequal(name, kByLayer)) return layer->line_type();
+  if (layer && ym_win::gbk_iequal(name, kByLayer)) return layer->line_type();
   for (YM_Object* o = line_type_list_.get_head(); o; o = o->next()) {
     if (o->object_id() != YM_Object::kIdLineType) continue;
     YM_Line_Type* t = static_cast<YM_Line_Type*>(o);
@@ -282,7 +282,7 @@ YM_Line_Type* YM_Drawing::find_line_type(const char* name, YM_Layer* layer) cons
 
 YM_Text_Style* YM_Drawing::find_text_style(const char* name) const {
   if (!name) return nullptr;
-  if (ym_ascii_iequal(name, kDefaultStyle)) return g_text_style;
+  if (ym_win::gbk_iequal(name, kDefaultStyle)) return g_text_style;
   for (YM_Object* o = g_system_resource.text_style_list().get_head(); o; o = o->next()) {
     if (o->object_id() != YM_Object::kIdTextStyle) continue;
     YM_Text_Style* s = static_cast<YM_Text_Style*>(o);

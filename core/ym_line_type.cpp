@@ -13,6 +13,7 @@
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_pt_sets.h"
+#include "platform/win/text_codes.h"
 
 namespace {
 
@@ -38,10 +39,6 @@ std::string_view trim(std::string_view s) {
   while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-unsigned char fold_ascii(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
 // Comma splitter: hands out the non-empty pieces between commas, in order.
@@ -422,13 +419,7 @@ void YM_Line_Type::desc(const char* text) {
 }
 
 bool YM_Line_Type::name_matches(const char* name) const {
-  if (!name) return false;
-  const unsigned char* a = reinterpret_cast<const unsigned char*>(name_);
-  const unsigned char* b = reinterpret_cast<const unsigned char*>(name);
-  for (;; ++a, ++b) {
-    if (fold_ascii(*a) != fold_ascii(*b)) return false;
-    if (!*a) return true;
-  }
+  return ym_win::gbk_iequal(name_, name);
 }
 
 bool YM_Line_Type::init_dec(const char* text) {

@@ -91,7 +91,7 @@ YM_Font_Library* YM_System_Resource::get_fontlib(const char* name) const {
   if (!name) return nullptr;
   for (void* p : fontlib_list_) {
     YM_Font_Library* lib = static_cast<YM_Font_Library*>(p);
-    if (ym_ascii_iequal(lib->file_name(), name)) return lib;
+    if (ym_win::gbk_iequal(lib->file_name(), name)) return lib;
     if (ym_name_matches(lib->name(), name)) return lib;
   }
   return nullptr;

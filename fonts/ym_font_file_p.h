@@ -12,17 +12,16 @@
 #include <string>
 
 #include "core/ym_system_resource.h"
+#include "platform/win/text_codes.h"
 
 inline FILE* ym_open_font_file(const char* name, std::string* tried_path = nullptr) {
   if (!name || !*name) return nullptr;
   const std::string dir = g_system_resource.fonts_dir();
   if (tried_path) *tried_path = dir + name;
-  std::string file = name;
-  for (int variant = 0; variant < 3; ++variant) {
-    for (char& c : file) {
-      if (variant == 1 && c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      if (variant == 2 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+  // As given, then in upper and in lower case (ASCII letters outside two-byte GBK
+  // characters only).
+  const std::string tries[] = {name, ym_win::gbk_upper(name), ym_win::gbk_lower(name)};
+  for (const std::string& file : tries) {
     if (FILE* f = std::fopen((dir + file).c_str(), "rb")) return f;
   }
   return nullptr;

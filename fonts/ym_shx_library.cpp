@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/ym_ascii_p.h"
 #include "fonts/ym_font_file_p.h"
+#include "platform/win/text_codes.h"
 
 namespace {
 
@@ -110,7 +110,7 @@ int get_shx_header_type(FILE* file) {
                     {"AutoCAD-86 bigfont 1.0", 1}, {"QUICKCAD BigFonts  1.0", 1},
                     {"FCAD-Font 1.0", 2}};
   for (const Sig& s : sigs)
-    if (ym_ascii_iequal(text, s.text)) return s.kind;
+    if (ym_win::gbk_iequal(text, s.text)) return s.kind;
   return -1;
 }
 

@@ -1,13 +1,13 @@
 #include "platform/gx/gx_env.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <string_view>
+
+#include "platform/win/text_codes.h"
 
 // Globals of the library, constructed here in this order.
 double resabs = 1e-6;
@@ -66,10 +66,6 @@ std::string sub_dir(const char* var, const char* leaf) {
   return s.empty() ? system_dir() + leaf : with_slash(s);
 }
 
-char ascii_lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 bool get_system_dir(char* out, std::size_t size) {
@@ -107,11 +103,7 @@ bool is_file_ext(const char* file, const char* ext) {
   const char* name = get_fname_by_pathstr(file);
   const char* dot = std::strrchr(name, '.');
   if (!dot) return false;
-  const char* a = dot + 1;
-  const char* b = ext;
-  for (; *a && *b; ++a, ++b)
-    if (ascii_lower(*a) != ascii_lower(*b)) return false;
-  return *a == '\0' && *b == '\0';
+  return ym_win::gbk_iequal(dot + 1, ext);
 }
 
 void set_last_error_msg(const char* text) {
@@ -149,28 +141,12 @@ int char2unicode(const char* gbk, int len, char16_t* out, int cap) {
   out[0] = 0;
   std::size_t in_left = len < 0 ? std::strlen(gbk) : static_cast<std::size_t>(len);
   if (in_left == 0) return 0;
-  iconv_t cd = iconv_open("UTF-16LE", "GBK");
-  if (cd == reinterpret_cast<iconv_t>(-1)) return -1;
-  std::vector<char> buf(static_cast<std::size_t>(cap - 1) * 2 + 2);
-  char* in = const_cast<char*>(gbk);
-  char* o = buf.data();
-  std::size_t out_left = static_cast<std::size_t>(cap - 1) * 2;
-  std::size_t r = iconv(cd, &in, &in_left, &o, &out_left);
-  bool ok = r != static_cast<std::size_t>(-1) && in_left == 0;
-  if (ok) {
-    // Flush any shift state (none for GBK, but iconv asks for it).
-    ok = iconv(cd, nullptr, nullptr, &o, &out_left) != static_cast<std::size_t>(-1);
-  }
-  iconv_close(cd);
-  if (!ok) return -1;
-  const int units = static_cast<int>((o - buf.data()) / 2);
-  for (int i = 0; i < units; ++i) {
-    const unsigned char lo = static_cast<unsigned char>(buf[2 * i]);
-    const unsigned char hi = static_cast<unsigned char>(buf[2 * i + 1]);
-    out[i] = static_cast<char16_t>(lo | (hi << 8));
-  }
-  out[units] = 0;
-  return units;
+  std::u16string units;
+  if (!ym_win::gbk_to_utf16(std::string_view(gbk, in_left), units)) return -1;
+  if (units.size() > static_cast<std::size_t>(cap - 1)) return -1;
+  std::copy(units.begin(), units.end(), out);
+  out[units.size()] = 0;
+  return static_cast<int>(units.size());
 }
 
 unsigned int char2unicode(unsigned int gbk_code) {

@@ -66,10 +66,10 @@ void message_out(const char* text, const char* detail = nullptr, const char* sep
 Gx_Message_Sink set_message_sink(Gx_Message_Sink sink, void* user = nullptr);
 
 // ---- text conversion -----------------------------------------------------------------
-// GBK (code page 936) bytes to UTF-16 through iconv. Converts len bytes of gbk (len < 0:
-// up to the NUL) into out, at most cap - 1 units, and terminates out. Answers the number
-// of units written, or -1 for a null argument, cap < 1, a byte sequence that is not GBK,
-// or output that does not fit (out then holds "" ).
+// GBK (code page 936) bytes to UTF-16 through the text converter (text_codes.h). Converts len bytes
+// of gbk (len < 0: up to the NUL) into out, at most cap - 1 units, and terminates out. Answers the
+// number of units written, or -1 for a null argument, cap < 1, a byte sequence that is not GBK, or
+// output that does not fit (out then holds "" ).
 int char2unicode(const char* gbk, int len, char16_t* out, int cap);
 // One character: a code below 0x80 is ASCII; a larger code is the two-byte GBK code
 // (lead byte << 8 | trail byte). Answers the UTF-16 unit, or 0 when it is not a GBK

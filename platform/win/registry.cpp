@@ -19,8 +19,8 @@
 #include <string_view>
 
 #include "platform/win/font_catalog_p.h"
-#include "platform/win/font_codes_p.h"
 #include "platform/win/registry.h"
+#include "platform/win/text_codes.h"
 
 namespace {
 
@@ -40,15 +40,6 @@ struct KeyObj {
 std::map<HKEY, std::unique_ptr<KeyObj>>& open_keys() {
   static std::map<HKEY, std::unique_ptr<KeyObj>> keys;
   return keys;
-}
-
-bool ascii_iequal(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
 }
 
 KeyObj* find_key(HKEY key) {
@@ -103,11 +94,11 @@ LSTATUS RegOpenKeyExA(HKEY parent, LPCSTR sub_key, DWORD /*options*/, REGSAM /*a
       *result = add_key(nullptr);
       return ERROR_SUCCESS;
     }
-    if (ascii_iequal(path, kNtFonts)) {
+    if (ym_win::gbk_iequal(path, kNtFonts)) {
       *result = add_key(ym_win::detail::table_snapshot(FontTableKey::windows_nt));
       return ERROR_SUCCESS;
     }
-    if (ascii_iequal(path, kWinFonts)) {
+    if (ym_win::gbk_iequal(path, kWinFonts)) {
       *result = add_key(ym_win::detail::table_snapshot(FontTableKey::windows));
       return ERROR_SUCCESS;
     }
@@ -142,7 +133,7 @@ LSTATUS RegQueryValueExA(HKEY key, LPCSTR value_name, LPDWORD reserved, LPDWORD 
   if (reserved || (data && !data_size)) return ERROR_INVALID_PARAMETER;
   if (!value_name || !*value_name || !k->table) return ERROR_FILE_NOT_FOUND;
   for (const FontTableEntry& e : *k->table) {
-    if (ym_win::detail::gbk_iequal(e.name, value_name))
+    if (ym_win::gbk_iequal(e.name, value_name))
       return read_value(&e, nullptr, nullptr, type, data, data_size);
   }
   return ERROR_FILE_NOT_FOUND;

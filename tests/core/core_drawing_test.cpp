@@ -410,6 +410,38 @@ TEST_F(Drawing_Test, FindTextStyleSharedDefaultThenResourceList) {
 
 // ---- holders, file name, zoom transform ---------------------------------------------------
 
+// GBK trail bytes run from 0x40 to 0xFE, so "\xB2\x41" and "\xB2\x61" are two
+// characters whose trail bytes look like A and a: every look-up tells them apart, while
+// an ASCII letter after them still folds.
+TEST_F(Drawing_Test, NameLookUpsTellGbkTrailBytesApart) {
+  YM_Drawing d;
+  YM_Layer* upper = new YM_Layer(YM_String("\xB2\x41"));
+  YM_Layer* lower = new YM_Layer(YM_String("\xB2\x61"));
+  YM_Layer* mixed = new YM_Layer(YM_String("\xB2\x41Wall"));
+  for (YM_Layer* l : {upper, lower, mixed}) d.layer_list().add_tail(l);
+  EXPECT_EQ(d.find_layer("\xB2\x41"), upper);
+  EXPECT_EQ(d.find_layer("\xB2\x61"), lower);
+  EXPECT_EQ(d.find_layer("\xB2\x41WALL"), mixed);
+  EXPECT_EQ(d.find_layer("\xB2\x61WALL"), nullptr);
+
+  YM_Block* block = new YM_Block(Gx_Pt(), YM_String("\x81\x41"), YM_String("d"));
+  d.block_list().add_tail(block);
+  EXPECT_EQ(d.find_block("\x81\x41"), block);
+  EXPECT_EQ(d.find_block("\x81\x61"), nullptr);
+
+  YM_Line_Type* type = make_line_type("\xB2\x41");
+  d.line_type_list().add_tail(type);
+  EXPECT_EQ(d.find_line_type("\xB2\x41", nullptr), type);
+  EXPECT_EQ(d.find_line_type("\xB2\x61", nullptr), nullptr);
+
+  YM_Object_List& styles = g_system_resource.text_style_list();
+  YM_Text_Style* style = new YM_Text_Style("\xB2\x41");
+  styles.add_tail(style);
+  EXPECT_EQ(d.find_text_style("\xB2\x41"), style);
+  EXPECT_EQ(d.find_text_style("\xB2\x61"), nullptr);
+  styles.kill_object(style);
+}
+
 TEST_F(Drawing_Test, FindHolderNamesTheListThatHoldsAnObject) {
   YM_Drawing d;
   std::vector<Tracked_Entity*> ents;

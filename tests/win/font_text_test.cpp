@@ -202,19 +202,35 @@ TEST(FontCodes, CodePage936Codes) {
   for (const Case& c : cases) EXPECT_EQ(gbk_code_to_unicode(c.code), c.ch) << std::hex << c.code;
 }
 
-TEST(FontCodes, NamesCompareWithoutAsciiCaseOnly) {
-  using ym_win::detail::gbk_iequal;
-  using ym_win::detail::gbk_istarts_with;
-  EXPECT_TRUE(gbk_iequal("DejaVu Sans", "dejavu SANS"));
-  EXPECT_FALSE(gbk_iequal("DejaVu Sans", "DejaVu Sans "));
-  // Trail bytes 0x41 and 0x61 belong to different characters.
-  EXPECT_FALSE(gbk_iequal("\x81\x41", "\x81\x61"));
-  EXPECT_TRUE(gbk_iequal("\xCB\xCE\xCC\xE5", "\xCB\xCE\xCC\xE5"));
-  EXPECT_TRUE(gbk_istarts_with("\xCB\xCE\xCC\xE5 & X (TrueType)", "\xCB\xCE\xCC\xE5"));
-  EXPECT_TRUE(gbk_istarts_with("Arial Bold (TrueType)", "arial"));
-  // A prefix that ends inside a two-byte character does not match.
-  EXPECT_FALSE(gbk_istarts_with("\xCB\xCE\xCC\xE5", "\xCB\xCE\xCC"));
-  EXPECT_FALSE(gbk_istarts_with("Ar", "Arial"));
+TEST(FontCodes, CharacterCodesOfGbkText) {
+  struct Case {
+    const char* what;
+    const char* bytes;
+    int count;
+    int used;
+    std::uint32_t code;
+  } cases[] = {
+      {"ASCII", "A", 1, 1, 0x41},
+      {"two-byte character", "\xD6\xD0", 2, 2, 0xD6D0},
+      {"trail byte that looks like a letter", "\x81\x41", 2, 2, 0x8141},
+      {"euro sign stands alone",
+       "\x80"
+       "A",
+       2, 1, 0x80},
+      {"0xFF stands alone",
+       "\xFF"
+       "A",
+       2, 1, 0xFF},
+      {"lead byte at the end", "\xD6", 1, 1, 0xD6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::uint32_t code = 0;
+    EXPECT_EQ(ym_win::detail::next_gbk_code(reinterpret_cast<const unsigned char*>(c.bytes),
+                                            c.count, code),
+              c.used);
+    EXPECT_EQ(code, c.code);
+  }
 }
 
 TEST(FontCodes, Utf16NamesToGbk) {
