@@ -15,9 +15,11 @@ namespace {
 // A GMEM_FIXED block's handle is its data address (so that GlobalLock answers the handle
 // itself, as Windows does); a GMEM_MOVEABLE block's handle is a serial number that only
 // grows (see handle_p.h). Neither is ever issued twice while the process lives: the
-// address of a freed fixed block is remembered, and should the allocator hand it out
-// again for a new fixed block, that memory is set aside for good and another taken, so a
-// freed block's handle never names a later block.
+// address of a freed fixed block is remembered, and should the allocator offer it again
+// for a new fixed block, that memory is held while another is asked for (so that the
+// allocator cannot offer it once more) and given back once a fresh address is found.
+// A freed block's handle thus never names a later block, at the cost of one remembered
+// address per freed fixed block.
 struct GlobalBlock {
   std::unique_ptr<unsigned char[]> data;
   std::size_t size = 0;
@@ -27,8 +29,7 @@ struct GlobalBlock {
 
 struct Store {
   std::unordered_map<HGLOBAL, std::unique_ptr<GlobalBlock>> live;
-  std::unordered_set<const void*> retired;               // freed fixed handles
-  std::vector<std::unique_ptr<unsigned char[]>> parked;  // memory at a retired address
+  std::unordered_set<const void*> retired;  // handles of freed fixed blocks
   std::uint64_t next_serial = 1;
 };
 
@@ -47,8 +48,6 @@ GlobalBlock* find_block(HGLOBAL h) {
 // Windows caps a lock count at 255 (GMEM_LOCKCOUNT).
 constexpr int kMaxLocks = 255;
 constexpr std::size_t kMaxGlobalBytes = std::size_t(1) << 31;
-// Fresh addresses tried for one fixed block before giving up.
-constexpr int kMaxFixedTries = 64;
 
 std::unique_ptr<unsigned char[]> allocate(std::size_t n, bool zero) {
   return std::unique_ptr<unsigned char[]>(zero ? new (std::nothrow) unsigned char[n]()
@@ -69,18 +68,22 @@ HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes) {
   if (b->moveable) {
     if (bytes > 0) b->data = allocate(bytes, zero);
   } else {
-    // A fixed block of 0 bytes still needs an address to serve as its handle.
+    // A fixed block of 0 bytes still needs an address to serve as its handle. Each held
+    // block is live memory at a retired address, so the allocator offers another one
+    // next; retired addresses are finitely many, so this ends. The held blocks are freed
+    // when the loop is left.
     const std::size_t n = bytes ? bytes : 1;
-    for (int tries = 0; tries < kMaxFixedTries; ++tries) {
-      b->data = allocate(n, zero);
-      if (!b->data) break;
-      auto it = st.retired.find(b->data.get());
-      if (it == st.retired.end()) break;
-      st.retired.erase(it);  // parked memory cannot come back, so no need to remember it
-      st.parked.push_back(std::move(b->data));
+    std::vector<std::unique_ptr<unsigned char[]>> held;
+    for (;;) {
+      std::unique_ptr<unsigned char[]> d = allocate(n, zero);
+      if (!d || !st.retired.count(d.get())) {
+        b->data = std::move(d);
+        break;
+      }
+      held.push_back(std::move(d));
     }
   }
-  if (!b->data && (bytes > 0 || !b->moveable)) {  // out of memory, or no fresh address
+  if (!b->data && (bytes > 0 || !b->moveable)) {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
   }
