@@ -22,9 +22,10 @@ constexpr long long kMaxBitmapPixels = 1LL << 27;
 namespace {
 
 // Handles name a slot of the table and the generation the slot had when the object was
-// put there (see gdi_core_p.h): a lookup is an index and two compares, as cheap as the
-// cache of recently validated addresses it replaces, and a deleted object's handle never
-// names a later one, wherever the later one's memory lies.
+// put there (see handle_p.h). Drawing code validates the same few handles over and over
+// (a DC and its pen for every line); a lookup is a tag test, an index and a generation
+// compare, no dearer than a compare against a cache of recent addresses, and a deleted
+// object's handle never names a later one, wherever the later one's memory lies.
 struct Slot {
   GdiObject* obj = nullptr;          // null: free
   std::unique_ptr<GdiObject> owned;  // null for stock objects

@@ -1,7 +1,8 @@
 #pragma once
-// Private: how the Win32 layer makes its handle values. A handle is never an object's
-// address, so that a handle whose object is gone can never name an object made later in
-// the same memory. Not installed.
+// Private to the Win32 layer (hosts do not include it): how it makes its handle values.
+// A handle is never an object's address (GMEM_FIXED blocks aside, whose handle is their
+// memory by contract; see kernel_memory.cpp), so that a handle whose object is gone can
+// never name an object made later in the same memory.
 //
 //   bit  63 .......... 32 31 ............. 4 3 .. 0
 //        generation        slot index          tag
