@@ -143,7 +143,8 @@ const StaleCase kStaleCases[] = {
     {"Dc", [] { return HGDIOBJ(CreateCompatibleDC(nullptr)); }},
 };
 
-class StaleHandles : public Balanced, public ::testing::WithParamInterface<StaleCase> {};
+class StaleHandles : public darvo_test::Gdi_Balanced,
+                     public ::testing::WithParamInterface<StaleCase> {};
 
 void delete_any(HGDIOBJ h) {
   if (GetObjectType(h) == OBJ_MEMDC)

@@ -5,15 +5,14 @@
 #include <utility>
 
 #include "platform/win/gdi_scope.h"
-#include "tests/win/gdi_test_helpers.h"
+#include "tests/support/gdi_support.h"
 
-using gdi_test::Balanced;
-using gdi_test::Canvas;
+using darvo_test::Canvas;
 using ym_win::gdi_counts;
 
 namespace {
 
-class GdiScope : public Balanced {};
+class GdiScope : public darvo_test::Gdi_Balanced {};
 
 bool same(const ym_win::DcSelection& a, const ym_win::DcSelection& b) {
   return a.pen == b.pen && a.brush == b.brush && a.font == b.font && a.bitmap == b.bitmap;

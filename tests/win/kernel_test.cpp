@@ -99,10 +99,16 @@ TEST(GlobalMemory, FreedHandleNeverNamesALaterBlock) {
 
 TEST(SystemTime, RealClockIsUtc) {
   ym_win::set_system_time(nullptr);
-  std::time_t before = std::time(nullptr);
+  // Bounds from the same clock: time() may read a coarser clock that lags a tick behind.
+  auto now = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+  };
+  std::time_t before = now();
   SYSTEMTIME st{};
   GetSystemTime(&st);
-  std::time_t after = std::time(nullptr);
+  std::time_t after = now();
   std::tm tm{};
   tm.tm_year = st.wYear - 1900;
   tm.tm_mon = st.wMonth - 1;
