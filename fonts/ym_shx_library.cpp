@@ -95,6 +95,7 @@ YM_Shx_Library::YM_Shx_Library(const char* name) {
 }
 
 bool YM_Shx_Library::load_shx_file(const char* name) {
+  char_list_.kill_all();
   if (!name || !*name) return false;
   File_Closer fc{ym_open_font_file(name)};
   if (!fc.f) return false;

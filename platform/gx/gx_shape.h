@@ -29,7 +29,8 @@
 //
 // Limits, so that no definition can run away: a subshape runs at most kGxShapeMaxDepth
 // levels deep (deeper references, cycles included, are skipped); one shape with its
-// subshapes runs at most kGxShapeMaxSteps commands; the position stack holds
+// subshapes runs at most kGxShapeMaxSteps commands and pen moves (so its strokes hold at
+// most that many points); the position stack holds
 // kGxShapeMaxStack positions (further pushes are ignored, a pop of an empty stack does
 // nothing); a scale change that would leave [2^-32, 2^32] is ignored, as is a divisor
 // or factor of 0; arcs of radius 0 and bulge arcs of zero chord draw nothing and leave
@@ -40,7 +41,7 @@
 #include <cstdint>
 
 inline constexpr int kGxShapeMaxDepth = 8;
-inline constexpr long kGxShapeMaxSteps = 1L << 20;
+inline constexpr long kGxShapeMaxSteps = 1L << 18;
 inline constexpr int kGxShapeMaxStack = 16;
 
 // The direction of vector direction d (0..15): 0 east, 4 north, 8 west, 12 south, the
@@ -90,7 +91,9 @@ inline double clean(double v) {
   return std::fabs(v) < 1e-6 ? 0.0 : v;
 }
 
+// Every move, of a command or of an arc's chord, costs a step.
 inline void go(Gx_Shape_State& st, Gx_Shape_Sink& sink, double x, double y) {
+  --st.steps;
   st.x = clean(x);
   st.y = clean(y);
   if (st.down) sink.line_to(st.x, st.y);

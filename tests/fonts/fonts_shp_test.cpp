@@ -2,6 +2,7 @@
 // pairs, subshapes, the position stack of each shape, and text past every limit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -159,4 +160,39 @@ TEST_F(Shp_Font, DealWithStrRunsABodyIntoTheCurrentGlyph) {
   lib.deal_with_str("2,8,(4,0),1,\n014,0");
   EXPECT_EQ(g->end_pos(), Gx_Pt(4, 1));
   EXPECT_EQ(lib.font_char_set(0x30), g);
+}
+
+// Sources of every kind cut at every character, and with characters replaced: loading
+// stays bounded and keeps the definitions before the damage.
+TEST_F(Shp_Font, DamagedSourcesLoadWhatTheyHold) {
+  for (shape_fonts::Kind kind :
+       {shape_fonts::Kind::kShapes, shape_fonts::Kind::kBig, shape_fonts::Kind::kUnicode}) {
+    const std::string full = shape_fonts::write_shp(shape_fonts::every_code_font(kind));
+    YM_Shp_Library whole;
+    ASSERT_TRUE(whole.load_text(full.data(), full.size()));
+    int before = 0;
+    for (std::size_t n = 0; n <= full.size(); n += 3) {
+      YM_Shp_Library lib;
+      lib.load_text(full.data(), n);
+      EXPECT_LE(lib.glyph_count(), whole.glyph_count());
+      EXPECT_GE(lib.glyph_count() + 1, before);  // a cut header line may drop the last one
+      before = lib.glyph_count();
+    }
+    unsigned seed = 12345;
+    const char noise[] = "*,;()-0123456789ABCDEFx\n\r ";
+    for (int i = 0; i < 300; ++i) {
+      std::string bad = full;
+      for (int k = 0; k < 8; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t at = (seed >> 8) % bad.size();
+        bad[at] = noise[(seed >> 4) % (sizeof noise - 1)];
+      }
+      YM_Shp_Library lib;
+      lib.load_text(bad.data(), bad.size());
+      for (YM_Object* o = lib.char_list().get_head(); o; o = o->next()) {
+        const Gx_Pt& e = static_cast<YM_Font_Char*>(o)->end_pos();
+        ASSERT_TRUE(std::isfinite(e.x) && std::isfinite(e.y));
+      }
+    }
+  }
 }

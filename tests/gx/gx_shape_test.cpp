@@ -203,6 +203,18 @@ TEST(ShapeLimits, CyclesDeepPushesAndHugeScalesStayBounded) {
   r = run({7, 0, 2, 0}, kGxShxUnicode,
           {{2, {0x10, 7, 0, 3, 7, 0, 3, 0}}, {3, {0x10, 7, 0, 2, 7, 0, 2, 0}}});
   EXPECT_TRUE(std::isfinite(r.end.x));
+  // Subshapes full of full circles that call each other: the strokes hold at most
+  // kGxShapeMaxSteps points.
+  Bytes circles;
+  for (int i = 0; i < 50; ++i) circles.insert(circles.end(), {10, 1, 0x00});
+  Bytes a = circles, b = circles;
+  a.insert(a.end(), {7, 0, 3, 7, 0, 3, 0});
+  b.insert(b.end(), {7, 0, 2, 7, 0, 2, 0});
+  r = run({7, 0, 2, 0}, kGxShxUnicode, {{2, a}, {3, b}});
+  std::size_t points = 0;
+  for (const Stroke& s : r.strokes) points += s.size();
+  EXPECT_GT(points, 1000u);
+  EXPECT_LE(points, std::size_t(kGxShapeMaxSteps) + 64);
   // Pushes beyond the stack are ignored; pops then come back to the deepest kept one.
   Bytes deep;
   for (int i = 0; i < 100; ++i) deep.insert(deep.end(), {5, 0x10});
