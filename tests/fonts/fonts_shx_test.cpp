@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
+#include "core/ym_system_resource.h"
 #include "fonts/ym_shx_library.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_void_list.h"
@@ -264,3 +268,28 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Damaged_Files,
                                   : i.param == Kind::kBig  ? std::string("Big")
                                                            : std::string("Unicode");
                          });
+
+// Font files are found by their name in any letter case: as given, upper-cased,
+// lower-cased, or through the folder's listing for names in mixed case.
+TEST_F(Shx_Font, FilesAreFoundWhateverTheirLetterCase) {
+  namespace fs = std::filesystem;
+  char tmpl[] = "/tmp/fonts_case_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path dir = tmpl;
+  const std::string bytes = write_shx(small_font(Kind::kUnicode, {{C(0x10), C(0)}}));
+  std::ofstream(dir / "MiXed.ShX", std::ios::binary) << bytes;
+  std::ofstream(dir / "UPPER.SHX", std::ios::binary) << bytes;
+  setenv("DARVO_FONTS_DIR", dir.c_str(), 1);
+  g_system_resource.init_dir();
+  for (const char* name : {"mixed.shx", "MIXED.SHX", "MiXed.ShX", "upper.shx"}) {
+    YM_Shx_Library lib(name);
+    EXPECT_EQ(lib.glyph_count(), 1) << name;
+  }
+  // A file added later is found too: the kept listing follows the folder.
+  std::ofstream(dir / "LaTer.shx", std::ios::binary) << bytes;
+  EXPECT_EQ(YM_Shx_Library("later.SHX").glyph_count(), 1);
+  EXPECT_EQ(YM_Shx_Library("absent.shx").glyph_count(), 0);
+  unsetenv("DARVO_FONTS_DIR");
+  g_system_resource.init_dir();
+  fs::remove_all(dir);
+}
