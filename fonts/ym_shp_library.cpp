@@ -275,6 +275,8 @@ bool YM_Shp_Library::load_text(const char* text, std::size_t size) {
       add_values(line, current->values);
     }
   }
+  sub_index_.reserve(std::size_t(subs_.count));
+  glyph_index_.reserve(std::size_t(subs_.count));
   for (void* s : subs_) {
     const YM_Sub_Shp* sub = static_cast<const YM_Sub_Shp*>(s);
     sub_index_.emplace(sub->number, sub);
