@@ -163,11 +163,12 @@ bool YM_Shx_Library::read_bigfont(const unsigned char* d, std::size_t size) {
     const unsigned code = u16(e), len = u16(e + 2);
     const unsigned long offset = u32(e + 4);
     if (len == 0) continue;
+    const bool info = first;  // the first non-empty entry, wherever it points
+    first = false;
     if (offset > size || len > size - offset) continue;  // the record lies outside the file
     const unsigned char* rec = d + offset;
     const std::size_t name = name_size(rec, len);
-    if (first) {
-      first = false;
+    if (info) {
       if (name && len >= name + 3) {
         above_ = rec[name];
         below_ = rec[name + 1];

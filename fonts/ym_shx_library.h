@@ -90,5 +90,5 @@ class YM_Shx_Library : public YM_Font_Library {
   unsigned short above_ = 1;
   unsigned short below_ = 1;
   unsigned short modes_ = 0;
-  unsigned char flag_ = 0;  // not otherwise used
+  [[maybe_unused]] unsigned char flag_ = 0;  // not otherwise used
 };

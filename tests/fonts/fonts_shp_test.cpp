@@ -196,3 +196,15 @@ TEST_F(Shp_Font, DamagedSourcesLoadWhatTheyHold) {
     }
   }
 }
+
+// Octant digits 8 and 9 wrap their 22.5-degree index to 0..15; wide vectors name their
+// direction in two digits, and directions above 15 are ignored.
+TEST_F(Shp_Font, OctantDigitsWrapAndWideVectorsAreBounded) {
+  load("*00041,1,a\n10,(2,098),0\n*00042,1,b\n10,(2,018),0\n*00043,1,c\n00A04,00114,0\n");
+  Gx_Pt a, b, c;
+  const Strokes sa = strokes(0x41, &a), sb = strokes(0x42, &b);
+  EXPECT_EQ(shape_fonts::compare(sa, a, sb, b), "");
+  EXPECT_EQ(sa.size(), 1u);
+  strokes(0x43, &c);
+  EXPECT_EQ(c, Gx_Pt(0, 10));  // length 0x0A, direction 4; direction 0x14 is no direction
+}

@@ -109,6 +109,17 @@ TEST_F(Shx_Font, BigFontFirstRecordWithACodeIsAlsoAGlyph) {
   EXPECT_EQ(lib.above(), 0x20);
   EXPECT_EQ(lib.below(), 5);
   EXPECT_EQ(lib.glyph_count(), 1);
+  // A first record outside the file gives no metrics, and the next record is a glyph
+  // only.
+  std::string two = s;
+  two[27] = 2;  // n := 2 entries: the one outside, then the record
+  two.insert(31, std::string("\x41\x81\x05\0\xFF\xFF\0\0", 8));
+  two[31 + 8 + 4] = char(31 + 16);  // the record moved by the inserted entry
+  YM_Shx_Library lib3;
+  ASSERT_TRUE(load(lib3, two));
+  EXPECT_EQ(lib3.above(), 1);
+  EXPECT_EQ(lib3.glyph_count(), 1);
+  EXPECT_NE(lib3.char_list().find(0x8140), nullptr);
   // A format word other than 8 is no big font.
   s[25] = 9;
   EXPECT_FALSE(load(lib, s));
