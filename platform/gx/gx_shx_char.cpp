@@ -130,10 +130,17 @@ void Gx_Shx_Char_List::append(Gx_Shx_Char* rec) {
     head_ = rec;
   tail_ = rec;
   ++count_;
-  index_.emplace(rec->code(), rec);  // keeps the first record of a code
+  const unsigned long code = rec->code();
+  if (code < 0x10000) {
+    if (code >= table_.size()) table_.resize(code + 1, nullptr);
+    if (!table_[code]) table_[code] = rec;  // keeps the first record of a code
+  } else {
+    index_.emplace(code, rec);
+  }
 }
 
 const Gx_Shx_Char* Gx_Shx_Char_List::find(unsigned long code) const {
+  if (code < 0x10000) return code < table_.size() ? table_[code] : nullptr;
   const auto it = index_.find(code);
   return it == index_.end() ? nullptr : it->second;
 }
@@ -146,5 +153,7 @@ void Gx_Shx_Char_List::kill_all() {
   }
   head_ = tail_ = nullptr;
   count_ = 0;
+  table_.clear();
+  table_.shrink_to_fit();
   index_.clear();
 }

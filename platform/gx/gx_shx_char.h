@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gx/gx_pt.h"
 
@@ -91,5 +92,8 @@ class Gx_Shx_Char_List {
   Gx_Shx_Char* head_ = nullptr;
   Gx_Shx_Char* tail_ = nullptr;
   int count_ = 0;
+  // Codes below 0x10000 (every code the file kinds can hold) by direct table, grown to the
+  // highest such code appended; any other code through the map.
+  std::vector<Gx_Shx_Char*> table_;
   std::unordered_map<unsigned long, Gx_Shx_Char*> index_;
 };
