@@ -130,17 +130,21 @@ void Gx_Shx_Char_List::append(Gx_Shx_Char* rec) {
     head_ = rec;
   tail_ = rec;
   ++count_;
+  // The first record of a code is kept. The direct table grows only in step with the
+  // records, so a few records of high codes take no large table.
   const unsigned long code = rec->code();
-  if (code < 0x10000) {
+  if (find(code)) return;
+  if (code < 0x10000 && code < 1024 + 64 * static_cast<unsigned long>(count_)) {
     if (code >= table_.size()) table_.resize(code + 1, nullptr);
-    if (!table_[code]) table_[code] = rec;  // keeps the first record of a code
+    table_[code] = rec;
   } else {
     index_.emplace(code, rec);
   }
 }
 
 const Gx_Shx_Char* Gx_Shx_Char_List::find(unsigned long code) const {
-  if (code < 0x10000) return code < table_.size() ? table_[code] : nullptr;
+  if (code < table_.size() && table_[code]) return table_[code];
+  if (index_.empty()) return nullptr;
   const auto it = index_.find(code);
   return it == index_.end() ? nullptr : it->second;
 }

@@ -92,8 +92,9 @@ class Gx_Shx_Char_List {
   Gx_Shx_Char* head_ = nullptr;
   Gx_Shx_Char* tail_ = nullptr;
   int count_ = 0;
-  // Codes below 0x10000 (every code the file kinds can hold) by direct table, grown to the
-  // highest such code appended; any other code through the map.
+  // Codes below 0x10000 (every code the file kinds can hold) by a direct table while it
+  // stays in proportion to the records (at most 1024 + 64 entries per record); any
+  // other code through the map.
   std::vector<Gx_Shx_Char*> table_;
   std::unordered_map<unsigned long, Gx_Shx_Char*> index_;
 };

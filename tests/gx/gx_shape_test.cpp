@@ -252,6 +252,15 @@ TEST(ShapeList, IndexAnswersTheFirstRecordOfACode) {
   EXPECT_EQ(list.find(8), nullptr);
   EXPECT_EQ(list.head(), first);
   EXPECT_EQ(list.tail()->prev, first->next);
+  // Many records later the same code still answers the first record.
+  for (unsigned long c = 0x100; c < 0x100 + 2000; ++c)
+    list.append(Gx_Shx_Char_List::create_shx_char(c, b, 2));
+  list.append(Gx_Shx_Char_List::create_shx_char(0x8140, b, 1));
+  list.append(Gx_Shx_Char_List::create_shx_char(0x100, b, 1));
+  EXPECT_EQ(list.find(0x8140), first);
+  EXPECT_EQ(list.find(0x100)->length(), 2);
+  EXPECT_EQ(list.find(0x100 + 1999)->code(), 0x100u + 1999);
+  EXPECT_EQ(list.find(0x10000), nullptr);
   list.kill_all();
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(list.find(0x8140), nullptr);
