@@ -29,23 +29,8 @@ namespace {
 
 using namespace shape_fonts;
 
-// A big font of n glyphs: a few kinds of shape (one calls a subshape) repeated.
 Font make_font(int n) {
-  Font f;
-  f.kind = Kind::kBig;
-  f.above = 32;
-  auto c = [](long v) { return Value{v, Field::kCmd}; };
-  auto s8 = [](long v) { return Value{v, Field::kS8}; };
-  const std::vector<std::vector<Value>> kinds = {
-      {c(2), c(14), c(8), s8(-8), s8(-32), c(1), c(0x40), c(0x34), c(0x48), c(0x3C), c(2), c(8),
-       s8(16), s8(0), c(0)},
-      {c(9), s8(3), s8(0), s8(0), s8(3), s8(-3), s8(0), s8(0), s8(-3), s8(0), s8(0), c(2), c(0x60),
-       c(0)},
-      {c(7), {0x100, Field::kSub}, c(0x22), c(0x2E), c(2), c(0x40), c(0)},
-  };
-  for (int i = 0; i < n; ++i)
-    f.shapes.push_back({unsigned(0x100 + i), "", kinds[i % kinds.size()]});
-  return f;
+  return many_glyph_font(n);
 }
 
 struct Sample {

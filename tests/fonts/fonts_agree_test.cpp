@@ -141,6 +141,19 @@ TEST_P(Generated_Fonts, CompiledAndSourceAgreeOnEveryCode) {
                                                                              : "unicode"));
 }
 
+TEST_F(Font_Files, ThirtyThousandGlyphBigFontAndItsSource) {
+  const Font font = many_glyph_font(30000);
+  const std::string bytes = write_shx(font), text = write_shp(font);
+  YM_Shx_Library shx;
+  ASSERT_TRUE(
+      shx.load_shx_data(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+  YM_Shp_Library shp;
+  ASSERT_TRUE(shp.load_text(text.data(), text.size()));
+  EXPECT_EQ(shx.glyph_count(), 30000);
+  EXPECT_EQ(shp.glyph_count(), 30000);
+  EXPECT_EQ(expect_agreement(shx, shp), 30000);
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, Generated_Fonts,
                          ::testing::Values(Kind::kShapes, Kind::kBig, Kind::kUnicode),
                          [](const ::testing::TestParamInfo<Kind>& i) {

@@ -265,6 +265,22 @@ Font every_code_font(Kind kind) {
   return f;
 }
 
+Font many_glyph_font(int n) {
+  Font f;
+  f.kind = Kind::kBig;
+  f.name = "many";
+  f.above = 32;
+  const std::vector<std::vector<Value>> kinds = {
+      {C(2), C(14), C(8), S(-8), S(-32), C(1), C(0x40), C(0x34), C(0x48), C(0x3C), C(2), C(8),
+       S(16), S(0), C(0)},
+      {C(9), S(3), S(0), S(0), S(3), S(-3), S(0), S(0), S(-3), S(0), S(0), C(2), C(0x60), C(0)},
+      {C(7), N(0x100), C(0x22), C(0x2E), C(2), C(0x40), C(0)},
+  };
+  for (int i = 0; i < n; ++i)
+    f.shapes.push_back({unsigned(0x100 + i), "", kinds[std::size_t(i) % kinds.size()]});
+  return f;
+}
+
 bool shx_strokes(const YM_Shx_Library& lib, unsigned long code, Strokes& out, Gx_Pt& end) {
   out.clear();
   const Gx_Shx_Char* g = lib.char_list().find(code);

@@ -48,6 +48,10 @@ std::string write_shp(const Font& font);
 // command kind).
 Font every_code_font(Kind kind);
 
+// A big font of n glyphs (codes from 0x100; n at most 0xFE00): three kinds of shape
+// repeated, one of them calling the first glyph as a subshape.
+Font many_glyph_font(int n);
+
 // The strokes of a glyph as point lists: runs of two or more points.
 using Strokes = std::vector<std::vector<Gx_Pt>>;
 // The compiled glyph of code through the geometry library's interpreter; false when the
