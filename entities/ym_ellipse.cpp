@@ -195,13 +195,46 @@ double YM_Ellipse_Arc::sweep() const {
   return ym_curve::sweep(start_angle_, end_angle_);
 }
 
+namespace {
+
+// The polar form of one ellipse, with what every point shares worked out once:
+// r(q) = a b / sqrt(b^2 cos^2 q + a^2 sin^2 q) = s / sqrt((cos q s / a)^2 + (sin q s / b)^2)
+// with s the larger radius, so that neither large nor small radii overflow on the way
+// (non-finite radii take the slower hypot form).
+struct Polar_Form {
+  Polar_Form(const Gx_Pt& centre, double major, double minor, double rotation)
+      : c(centre), cr(std::cos(rotation)), sr(std::sin(rotation)) {
+    a = not_below_zero(major);
+    b = not_below_zero(minor);
+    s = std::fmax(a, b);
+    finite = std::isfinite(s) && a > 0.0 && b > 0.0;
+    if (finite) {
+      fa = s / a;
+      fb = s / b;
+    }
+  }
+  Gx_Pt at(double q) const {
+    const double cq = std::cos(q), sq = std::sin(q);
+    double r = 0.0;
+    if (finite) {
+      const double x = cq * fa, y = sq * fb;
+      r = s / std::sqrt(x * x + y * y);
+    } else if (a > 0.0 && b > 0.0) {
+      r = 1.0 / std::hypot(cq / a, sq / b);
+    }
+    // The ray's direction turned by the rotation: (cos(q + rot), sin(q + rot)).
+    return Gx_Pt(c.x + r * (cq * cr - sq * sr), c.y + r * (sq * cr + cq * sr), c.z);
+  }
+  Gx_Pt c;
+  double cr, sr;
+  double a = 0, b = 0, s = 0, fa = 1, fb = 1;
+  bool finite = false;
+};
+
+}  // namespace
+
 Gx_Pt YM_Ellipse_Arc::polar_point(double q) const {
-  const double a = not_below_zero(major_), b = not_below_zero(minor_);
-  // r(q) = a b / sqrt(b^2 cos^2 q + a^2 sin^2 q), written so that large radii do not
-  // overflow on the way.
-  const double r = a > 0.0 && b > 0.0 ? 1.0 / std::hypot(std::cos(q) / a, std::sin(q) / b) : 0.0;
-  const double w = q + rotation_;
-  return Gx_Pt(centre_.x + r * std::cos(w), centre_.y + r * std::sin(w), centre_.z);
+  return Polar_Form(centre_, major_, minor_, rotation_).at(q);
 }
 
 Gx_Pt YM_Ellipse_Arc::get_point(int code) const {
@@ -253,8 +286,9 @@ void YM_Ellipse_Arc::build_draw() {
   const int n = k_max + 1;
   Gx_Pt_Set& set = edge();
   Gx_Pt* pts = ym_curve::points_of(set, n);
-  for (int k = 0; k < k_max; ++k) pts[k] = polar_point(a0 + k * step);
-  pts[k_max] = polar_point(a0 + t);
+  const Polar_Form form(centre_, major_, minor_, rotation_);
+  for (int k = 0; k < k_max; ++k) pts[k] = form.at(a0 + k * step);
+  pts[k_max] = form.at(a0 + t);
   rect().init_by_pts(pts, n);
   build_draw_node_with_ltype(set);
 }
