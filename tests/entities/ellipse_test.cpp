@@ -13,6 +13,8 @@
 
 #include "core/ym_property_codes.h"
 #include "core/ym_undo_redo.h"
+#include "entities/ym_arc.h"
+#include "entities/ym_circle.h"
 #include "entities/ym_ellipse.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_pt_list.h"
@@ -500,6 +502,25 @@ TEST_F(Ellipse_Test, SnapshotUndoAndRedoRestoreEveryField) {
   Arc_Fields::of(*a).expect_eq(before, "undone");
   recorder()->redo(touched);
   Arc_Fields::of(*a).expect_eq(changed, "redone");
+
+  // The plain ellipse's own snapshot.
+  auto* e = new YM_Ellipse(Gx_Pt(1, 1), 5, 2, 0.3);
+  drawing().add_object(e);
+  begin_command("ellipse");
+  e->bakup();
+  e->set_point(ym_ellipse_code::kCentre, Gx_Pt(4, 4));
+  e->set_real(ym_ellipse_code::kMajor, 8);
+  e->set_real(ym_ellipse_code::kMinor, 3);
+  e->set_real(ym_ellipse_code::kRotation, 2);
+  end_command();
+  undo(touched);
+  expect_pt(e->center(), Gx_Pt(1, 1), "ellipse centre undone");
+  EXPECT_EQ(e->major(), 5);
+  EXPECT_EQ(e->minor(), 2);
+  EXPECT_EQ(e->angle(), 0.3);
+  recorder()->redo(touched);
+  EXPECT_EQ(e->major(), 8);
+  EXPECT_EQ(e->angle(), 2);
 }
 
 TEST_F(Ellipse_Test, TransformStepsUndoAndRedo) {
@@ -565,6 +586,45 @@ TEST_F(Ellipse_Test, PaintsOnADeviceContextAndIntoTheSurface) {
         EXPECT_LE(y, 16) << entity_test::dump("ellipse_arc_surface", surface.pixels);
       }
   EXPECT_GT(painted, 10) << entity_test::dump("ellipse_arc_surface", surface.pixels);
+}
+
+// Each curved kind paints its tessellation as one polyline with the caller's pen on a
+// device context, and as pixels on its curve into the surface, without leaking objects.
+TEST_F(Ellipse_Test, EveryCurvedKindPaintsItsCurve) {
+  const Gx_Pt c(16, 16);
+  Owned<YM_Geom> kinds[] = {
+      Owned<YM_Geom>(new YM_Circle(c, 10)),
+      Owned<YM_Geom>(new YM_Arc(c, 10, 1, 4)),
+      Owned<YM_Geom>(new YM_Ellipse(c, 12, 6, 0.5)),
+      Owned<YM_Geom>(new YM_Ellipse_Arc(c, 12, 6, 0.5, 1, 4, Gx_Pt(), Gx_Pt())),
+  };
+  const std::uint32_t bg = background_pixel();
+  for (auto& k : kinds) {
+    const std::string what = "kind " + std::to_string(k->object_id());
+    k->build_draw();
+    const Gx_Pt_Set& s = k->edge();
+    // The distance of a pixel from the tessellation's segments.
+    auto off_curve = [&](double x, double y) {
+      double d = 1e9;
+      for (int i = 0; i + 1 < s.count; ++i)
+        d = std::min(d, dist_pt_to_segment(Gx_Pt(x, y), s[i], s[i + 1]));
+      return d;
+    };
+    const auto dc = paint_on_dc(*k, entity_test::identity_view(), 32, 32);
+    EXPECT_TRUE(dc.balanced()) << what;
+    const auto polylines = entity_test::calls_named(dc.calls, "Polyline");
+    ASSERT_EQ(polylines.size(), 1u) << what;
+    EXPECT_GT(polylines[0].points.size(), 10u) << what;
+    for (const POINT& p : polylines[0].points) EXPECT_LE(off_curve(p.x, p.y), 1.5) << what;
+
+    const auto surface = paint_on_surface(*k, entity_test::identity_view(), 32, 32);
+    EXPECT_TRUE(surface.balanced()) << what;
+    EXPECT_GT(entity_test::count_painted(surface.pixels, bg), 10) << what;
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (surface.pixels.at(x, y) != bg)
+          EXPECT_LE(off_curve(x, y), 1.5) << what << " pixel " << x << "," << y;
+  }
 }
 
 // ---- bad input --------------------------------------------------------------------------------
