@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "entities/ym_point.h"
 #include "entities/ym_polygon.h"
 #include "entities/ym_solid.h"
+#include "platform/gx/gx_pt_list.h"
 #include "tests/entities/entity_fixture.h"
 
 namespace {
@@ -262,6 +264,54 @@ TEST_P(Segment_Kinds, SnapshotUndoAndRedoRestoreEveryField) {
   recorder()->redo(touched);
   EXPECT_EQ(kind().fields(*e), after) << kind().name << ": redone";
   EXPECT_EQ(general_fields(*e), general_after) << kind().name << ": redone attributes";
+}
+
+// Coordinates that are not finite or huge, and degenerate transforms: building, painting,
+// picking, reading every code and copying stay defined (the sanitizers watch) and leave
+// no GDI object behind.
+TEST_P(Segment_Kinds, BadCoordinatesStayDefined) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    Gx_Tran tran;
+  } cases[] = {
+      {"huge", scale_transf(1e300)},
+      {"not a number", translate_transf(nan, 0)},
+      {"infinite", translate_transf(inf, -inf)},
+      {"collapsed", scale_transf(0.0)},
+      {"flattened", scale_transf(1.0, 0.0)},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(kind().name) + ", " + c.what;
+    auto e = kind().make();
+    e->build_draw();
+    e->translate(c.tran, 0);
+    e->build_draw();
+    e->translate(c.tran, 1);
+    const Gx_Tran view = entity_test::y_up_view(16);
+    EXPECT_TRUE(paint_on_surface(*e, view).balanced()) << what;
+    EXPECT_TRUE(paint_on_dc(*e, view).balanced()) << what;
+    Gx_Pt_List picked;
+    Gx_Pt snapped;
+    int type = 0, sub = 0;
+    e->pick(Gx_Pt(1, 1), picked, 1.0, snapped, type, sub);
+    e->pick(Gx_Pt(nan, 1), picked, nan, snapped, type, sub);
+    for (int code : {-1, -2, -3, -4, 0, 1, 100}) e->get_point(code);
+    for (int code : {-100, -101, -102, -103, -125}) e->get_real(code);
+    YM_Object* copy = nullptr;
+    ASSERT_TRUE(e->copy_to(copy)) << what;
+    delete copy;
+    if (auto* solid = dynamic_cast<YM_Solid*>(e.get())) {
+      solid->offset(1.0);
+      solid->offset(nan);
+      solid->offset(1e300);
+    }
+    if (auto* lines = dynamic_cast<YM_Lines*>(e.get())) {
+      lines->add_or_remove_pt(Gx_Pt(nan, 0));
+      lines->set_begin_pos(Gx_Pt(inf, 0));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(All, Segment_Kinds, ::testing::Range(0, 5), kind_name);
