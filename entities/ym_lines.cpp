@@ -99,7 +99,10 @@ char YM_Lines::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& s
                     int& snap_type, int&) {
   const Gx_Pt_Set& v = edge();
   for (int i = 0; i < v.count; ++i) {
-    if (distance(cursor, v.points[i]) < tolerance) {
+    const Gx_Pt& q = v.points[i];
+    // A coordinate apart by the tolerance or more rules the vertex out cheaply.
+    if (std::fabs(cursor.x - q.x) >= tolerance || std::fabs(cursor.y - q.y) >= tolerance) continue;
+    if (distance(cursor, q) < tolerance) {
       snapped = v.points[i];
       snap_type = kSnapVertex;
       return 1;

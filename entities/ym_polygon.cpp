@@ -1,5 +1,6 @@
 #include "entities/ym_polygon.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ym_property_codes.h"
@@ -87,20 +88,29 @@ char YM_Polygon::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt&
   const Gx_Pt_Set& ring = edge();
   const int m = ring.count - 1;
   for (int i = 0; i < m; ++i) {
+    const Gx_Pt& c = ring.points[i];
+    // A coordinate apart by more than the tolerance rules the corner out cheaply.
+    if (std::fabs(cursor.x - c.x) > tolerance || std::fabs(cursor.y - c.y) > tolerance) continue;
     // The corners count at a distance equal to the tolerance too.
-    if (distance(cursor, ring.points[i]) <= tolerance) {
-      snapped = ring.points[i];
+    if (distance(cursor, c) <= tolerance) {
+      snapped = c;
       snap_type = kSnapCorner;
       return 1;
     }
   }
+  // A hit on an edge lies within the edge's box grown by twice the tolerance (the foot
+  // may pass an end by less than half the tolerance): edges whose box misses the cursor
+  // are skipped before the projection.
+  const double grow = 2.0 * tolerance;
   for (int i = 0; i < m; ++i) {
     const Gx_Pt& a = ring.points[i];
     const Gx_Pt& b = ring.points[i + 1];
+    if (cursor.x < std::min(a.x, b.x) - grow || cursor.x > std::max(a.x, b.x) + grow ||
+        cursor.y < std::min(a.y, b.y) - grow || cursor.y > std::max(a.y, b.y) + grow)
+      continue;
     const Gx_Pt foot = proj_pt_to_line(cursor, a, normalise(a - b));
-    const bool on_edge =
-        std::fabs(distance(foot, b) + distance(foot, a) - distance(a, b)) < tolerance;
-    if (on_edge && distance(cursor, foot) < tolerance) {
+    if (!(distance(cursor, foot) < tolerance)) continue;
+    if (std::fabs(distance(foot, b) + distance(foot, a) - distance(a, b)) < tolerance) {
       snapped = foot;
       snap_type = kSnapEdge;
       return 1;

@@ -1,5 +1,6 @@
 #include "entities/ym_solid.h"
 
+#include <cmath>
 #include <vector>
 
 #include "core/ym_property_codes.h"
@@ -93,7 +94,10 @@ void YM_Solid::set_point(long code, const Gx_Pt& value) {
 char YM_Solid::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& snapped,
                     int& snap_type, int&) {
   for (int i = 0; i < count; ++i) {
-    if (distance(cursor, points[i]) < tolerance) {
+    const Gx_Pt& q = points[i];
+    // A coordinate apart by the tolerance or more rules the vertex out cheaply.
+    if (std::fabs(cursor.x - q.x) >= tolerance || std::fabs(cursor.y - q.y) >= tolerance) continue;
+    if (distance(cursor, q) < tolerance) {
       snapped = points[i];
       snap_type = kSnapCorner;
       return 1;

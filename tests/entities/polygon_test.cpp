@@ -136,8 +136,9 @@ TEST_F(Polygon_Test, PickCornersIncludeTheToleranceEdgesDoNot) {
   auto p = polygon(Gx_Pt(0, 0), 1, 5);
   p->build_draw();
   const double edge_dist = 0.25;
-  const Gx_Pt mid(0.5, -0.5);                         // middle of the first edge
-  const Gx_Vec out = Gx_Vec(1, -1) / std::sqrt(2.0);  // its outward normal
+  const Gx_Pt mid(0.5, -0.5);                          // middle of the first edge
+  const Gx_Vec out = Gx_Vec(1, -1) / std::sqrt(2.0);   // its outward normal
+  const Gx_Vec along = Gx_Vec(1, 1) / std::sqrt(2.0);  // its direction
   struct Case {
     const char* what;
     Gx_Pt cursor;
@@ -148,6 +149,9 @@ TEST_F(Polygon_Test, PickCornersIncludeTheToleranceEdgesDoNot) {
       {"corner at exactly the tolerance", {0, -1.5}, 0.5, 1, 22, {0, -1}},
       {"edge at less than the tolerance", mid + out * edge_dist, 0.3, 1, 57, mid},
       {"edge just beyond the tolerance", mid + out * 0.26, 0.25, 0, 0, {}},
+      // The foot may pass the edge's end by less than half the tolerance.
+      {"edge with its foot just past the corner", Gx_Pt(1, 0) + along * 0.24 + out * 0.48, 0.5, 1,
+       57, Gx_Pt(1, 0) + along * 0.24},
       {"beyond a corner on the edge's extension", {1.5, 0.5}, 0.3, 0, 0, {}},
       {"centre", {0, 0}, 0.3, 0, 0, {}},
   };
