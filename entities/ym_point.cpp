@@ -10,6 +10,7 @@
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 
 namespace {
 
@@ -105,13 +106,8 @@ void YM_Point::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
   const long background = settings ? settings->get_long_val(ym_long_key::kBackgroundColor) : 0;
   const long colour = general().color();
   const long c = colour == background ? (~colour & 0xFFFFFF) : colour;
-  HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c));
-  HGDIOBJ old = pen ? SelectObject(mem, pen) : nullptr;
+  ym_win::ScopedPen pen(mem, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(c)));
   api_ym_draw_point(mem, p, point_type_, marker_size(), 1);
-  if (pen) {
-    SelectObject(mem, old);
-    DeleteObject(pen);
-  }
 }
 
 void YM_Point::translate(const Gx_Tran& tran, short mode) {
