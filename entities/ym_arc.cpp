@@ -168,4 +168,8 @@ void YM_Arc::translate(const Gx_Tran& tran, short mode) {
   if (t < ym_curve::kTwoPi && end_angle_ >= ym_curve::kTwoPi) end_angle_ -= ym_curve::kTwoPi;
   build_start_end_pos();
   YM_Geom::translate(tran, mode);
+  // The moved points of a reflected arc run from its new end to its new start: turned
+  // round, they run from start to end as a rebuild's would (first and last point on the
+  // -1 and -2 points, the direction arrow along the arc).
+  if (mode == 1 && ym_curve::mirrors_plane(tran)) edge().reverse();
 }

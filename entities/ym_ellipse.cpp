@@ -146,7 +146,8 @@ void YM_Ellipse::draw_key_point(HDC dc, Gx_Qdc&, const Gx_Tran& view) {
 }
 
 void YM_Ellipse::translate(const Gx_Tran& tran, short mode) {
-  if (auto* arc = dynamic_cast<YM_Ellipse_Arc*>(this)) arc->translate_arc(tran);
+  auto* arc = dynamic_cast<YM_Ellipse_Arc*>(this);
+  if (arc) arc->translate_arc(tran);
   // The rotation is the direction of the transformed major axis: right for rotations and
   // reflections alike (a reflection does not add to the angle, it mirrors it).
   if (tran.is_rotate() || tran.is_mirror()) {
@@ -157,6 +158,9 @@ void YM_Ellipse::translate(const Gx_Tran& tran, short mode) {
   major_ *= tran.scale();
   minor_ *= tran.scale();
   YM_Geom::translate(tran, mode);
+  // The moved points of a reflected arc run from its new end to its new start: turned
+  // round, they run from start to end as a rebuild's would.
+  if (arc && mode == 1 && ym_curve::mirrors_plane(tran)) edge().reverse();
 }
 
 // ---- YM_Ellipse_Arc --------------------------------------------------------------------

@@ -457,6 +457,14 @@ TEST_F(Circle_Test, TranslateMovesScalesAndKeepsArcsCounterClockwise) {
     EXPECT_NEAR(a.sweep(), kPi / 2, 1e-12);
   }
   {
+    // Moved with mode 1, a reflected arc's points still run from its start to its end.
+    YM_Arc a(Gx_Pt(0, 0), 2, 0, kPi / 2);
+    a.build_draw();
+    a.translate(reflect_transf(Gx_Vec(1, 0, 0)), 1);
+    expect_pt(a.edge()[0], a.start(), "mode 1 first point", 1e-12);
+    expect_pt(a.edge()[a.edge().count - 1], a.end(), "mode 1 last point", 1e-12);
+  }
+  {
     // A scale by -2 is a half turn in the plane, not a mirror.
     YM_Arc a(Gx_Pt(1, 0), 1, 0, kPi / 2);
     a.translate(scale_transf(-2), 0);

@@ -368,6 +368,14 @@ TEST_F(Ellipse_Test, TranslateTurnsReflectsAndScales) {
     EXPECT_EQ(a.end_angle(), -0.5);
     expect_pt(a.get_beg_pt(), Gx_Pt(3, -4), "stored points exchanged and mirrored");
     expect_pt(a.get_end_pt(), Gx_Pt(1, -2), "stored points exchanged and mirrored");
+    YM_Ellipse_Arc moved(Gx_Pt(1, 1), 4, 2, 0.2, 0.5, 2.0, Gx_Pt(), Gx_Pt());
+    moved.build_draw();
+    moved.translate(reflect_transf(Gx_Vec(1, 1, 0)), 1);  // points still from start to end
+    const Gx_Pt_Set& s = moved.edge();
+    expect_pt(Gx_Pt(s[0].x, s[0].y), moved.get_point(ym_ellipse_arc_code::kStart), "mode 1 first",
+              1e-9);
+    expect_pt(Gx_Pt(s[s.count - 1].x, s[s.count - 1].y), moved.get_point(ym_ellipse_arc_code::kEnd),
+              "mode 1 last", 1e-9);
     a.translate(scale_transf(-2), 0);  // a half turn, not a mirror
     EXPECT_EQ(a.start_angle(), -2.0);
     EXPECT_EQ(a.major(), 8);
