@@ -18,3 +18,5 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   fi
 fi
 ctest --preset asan -j "$jobs"
+# Every fuzz target for a short budget (fails when clang or libFuzzer are missing).
+./tools/fuzz.sh
