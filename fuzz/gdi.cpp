@@ -349,7 +349,7 @@ class Session {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
         info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = in_.ConsumeBool() ? h : -h;
+        info.bmiHeader.biHeight = in_.ConsumeBool() || h == INT_MIN ? h : -h;  // either row order
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount =
             in_.ConsumeBool() ? 32 : in_.ConsumeIntegralInRange<WORD>(0, 40);
