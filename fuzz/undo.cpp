@@ -5,13 +5,13 @@
 // session also checks that undoing a command it just recorded in full gives back the
 // geometry from before it, and redoing it the geometry after it.
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,8 @@ constexpr int kRealCodes[] = {-100, -102, -114, -122, -124, -7};
 constexpr int kIntCodes[] = {-200, -212, -205, -3};
 constexpr int kStringCodes[] = {-311, -304, -310};
 
-using Geometry = std::vector<std::array<double, 4>>;
+// Each line of the drawing by identity: undo brings back the same objects.
+using Geometry = std::map<const YM_Object*, std::array<double, 4>>;
 
 class Session {
  public:
@@ -73,23 +74,26 @@ class Session {
     Geometry g;
     for (YM_Object* o = list().get_head(); o; o = o->next()) {
       const auto* l = static_cast<YM_Line*>(o);
-      g.push_back({l->start().x, l->start().y, l->end().x, l->end().y});
+      g[o] = {l->start().x, l->start().y, l->end().x, l->end().y};
     }
-    std::sort(g.begin(), g.end());
     return g;
   }
   static bool close(const Geometry& a, const Geometry& b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    for (const auto& [line, p] : a) {
+      const auto it = b.find(line);
+      if (it == b.end()) return false;
       for (int k = 0; k < 4; ++k) {
-        if (!(std::fabs(a[i][k] - b[i][k]) <= 1e-9 * (1.0 + std::fabs(b[i][k])))) return false;
+        if (!(std::fabs(p[k] - it->second[k]) <= 1e-9 * (1.0 + std::fabs(it->second[k])))) {
+          return false;
+        }
       }
     }
     return true;
   }
   static std::string show(const Geometry& g) {
     std::string s;
-    for (const auto& l : g) {
+    for (const auto& [line, l] : g) {
       s += "(" + std::to_string(l[0]) + "," + std::to_string(l[1]) + ")-(" + std::to_string(l[2]) +
            "," + std::to_string(l[3]) + ") ";
     }
