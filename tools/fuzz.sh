@@ -54,8 +54,9 @@ run_one() {
     -print_final_stats=1 -artifact_prefix="$found/" "$corpus" "$out/fuzz/seeds/$t" \
     > "$log" 2>&1 || rc=$?
   local execs cov
-  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | sed 's/cov: //')
+  # A target that fails on its seeds prints no statistics: the lookups may find nothing.
+  execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1) || true
+  cov=$( (grep -o 'cov: [0-9]*' "$log" || true) | tail -1 | sed 's/cov: //')
   if [ "$rc" -ne 0 ] || grep -qE '^(==[0-9]+==ERROR|SUMMARY: |.*runtime error:)' "$log"; then
     echo "$t: FAILED (exit $rc), ${execs:-?} runs, cov ${cov:-?}; see $log" > "$log.status"
     return 1
