@@ -71,11 +71,13 @@ minimise_one() {
   "$exe" -merge=1 "$merged" "$corpus" "$out/fuzz/seeds/$t" > "$out/logs/$t.merge.log" 2>&1 &&
     rm -rf "$corpus" && mv "$merged" "$corpus"
   local a
+  rm -f "$found"/step-*
   for a in "$found"/crash-* "$found"/leak-* "$found"/timeout-* "$found"/oom-*; do
     [ -f "$a" ] || continue
     case "$a" in *.min) continue ;; esac
+    # The steps of the minimisation land beside the finding, the result in <finding>.min.
     "$exe" -minimize_crash=1 -max_total_time=60 -timeout=10 -rss_limit_mb=2048 \
-      -exact_artifact_path="$a.min" "$a" > "$out/logs/$t.minimise.log" 2>&1 || true
+      -artifact_prefix="$found/step-" -exact_artifact_path="$a.min" "$a" > "$out/logs/$t.minimise.log" 2>&1 || true
   done
 }
 
