@@ -13,6 +13,7 @@
 #include "fuzz_support.h"
 #include "platform/win/font_codes_p.h"
 #include "platform/win/kernel.h"
+#include "platform/win/text_codes.h"
 
 namespace {
 
@@ -65,12 +66,22 @@ void gbk_helpers(const std::string& bytes) {
   }
   const std::string_view half(bytes.data(), bytes.size() / 2);
   const std::string_view all(bytes);
-  FUZZ_CHECK(ym_win::detail::gbk_iequal(all, all), "text unequal to itself");
-  FUZZ_CHECK(!ym_win::detail::gbk_iless(all, all), "text less than itself");
-  if (ym_win::detail::gbk_iless(half, all)) {
-    FUZZ_CHECK(!ym_win::detail::gbk_iless(all, half), "order not asymmetric");
+  FUZZ_CHECK(ym_win::gbk_iequal(all, all), "text unequal to itself");
+  FUZZ_CHECK(!ym_win::gbk_iless(all, all), "text less than itself");
+  if (ym_win::gbk_iless(half, all)) {
+    FUZZ_CHECK(!ym_win::gbk_iless(all, half), "order not asymmetric");
   }
-  (void)ym_win::detail::gbk_istarts_with(all, half);
+  (void)ym_win::gbk_istarts_with(all, half);
+  // Folding keeps the length and folds what compares equal to the same bytes.
+  const std::string lower = ym_win::gbk_lower(all);
+  FUZZ_CHECK(lower.size() == all.size(), "folding changed the length");
+  FUZZ_CHECK(ym_win::gbk_iequal(lower, all), "folded text unequal to the text");
+  FUZZ_CHECK(ym_win::gbk_lower(ym_win::gbk_upper(all)) == lower, "folds disagree");
+  std::string utf8, back;
+  if (ym_win::gbk_to_utf8(all, utf8) && ym_win::utf8_to_gbk(utf8, back)) {
+    std::u16string wide;
+    FUZZ_CHECK(ym_win::gbk_to_utf16(back, wide), "a converted text does not convert again");
+  }
 }
 
 void ym_strings(const std::string& bytes) {
