@@ -176,7 +176,8 @@ class YM_Draw_Render {
   // Z := Z * translate(v) * scale(s). Refused (false) when the new scale would lie outside
   // [kZoomMin, kZoomMax], s is not finite, or Z or T would not be finite.
   bool set_zoom_transf(Gx_Vec& v, double s);
-  // Fits the box spanned by p1 and p2 into the client area less kZoomWindowMargin pixels.
+  // Fits the box spanned by p1 and p2 into the client area less kZoomWindowMargin pixels
+  // (with the axes swapped, g_x_y_jiaohuan, the box's width is fitted to the height).
   // The scale step is refused outside the set_zoom_transf limits; the box is placed in any
   // case. shift_by_origin true: the drawing origin moves to where p1 was on screen.
   // False: the box's screen left edge goes to x = origin point x; vertically, under g_y_dir

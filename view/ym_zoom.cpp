@@ -110,7 +110,9 @@ bool YM_Draw_Render::zoom_window(const Gx_Pt& p1, const Gx_Pt& p2, bool shift_by
   // A window of the margin's size or smaller has no room: a negative factor would
   // otherwise mirror the view.
   if (w <= 0 || h <= 0) return false;
-  const double k = std::min(w / dxs, h / dys);
+  // With the axes swapped the drawing's x runs down the screen and its y across: the box's
+  // width must fit the height and its height the width, or the fitted box overflows.
+  const double k = g_x_y_jiaohuan ? std::min(w / dys, h / dxs) : std::min(w / dxs, h / dys);
 
   // The scale step may be refused by its limits; the box is placed in any case.
   Gx_Vec none;

@@ -189,6 +189,7 @@ TEST_F(Zoom, ZoomWindowFitsTheOrderedBoxInsideTheMargin) {
       {"x mirrored, y down", false, false, {100, 0, 0}, {0, 50, 0}, 44, 26, 20, 38},
   };
   for (const Case& c : cases) {
+    g_x_y_jiaohuan = false;
     g_x_dir = c.x_dir;
     g_y_dir = c.y_dir;
     start_at_scale(1);
@@ -197,6 +198,18 @@ TEST_F(Zoom, ZoomWindowFitsTheOrderedBoxInsideTheMargin) {
     expect_point(screen(Gx_Pt(0, 0, 0)), c.x00, c.y00, c.name);
     expect_point(screen(Gx_Pt(100, 50, 0)), c.x11, c.y11, c.name);
   }
+  // Axes swapped: the 100 units of x run down the screen, so they are fitted to the height
+  // (scale 0.24 again, not 0.24 with the axes taken as they are in the drawing).
+  g_x_dir = true;
+  g_y_dir = true;
+  g_x_y_jiaohuan = true;
+  start_at_scale(1);
+  ASSERT_TRUE(view().zoom_window(Gx_Pt(0, 0, 0), Gx_Pt(100, 50, 0), false));
+  const Gx_Pt a = screen(Gx_Pt(0, 0, 0)), b = screen(Gx_Pt(100, 50, 0));
+  EXPECT_NEAR(std::fabs(a.x - b.x), 12, 1e-9);
+  EXPECT_NEAR(std::fabs(a.y - b.y), 24, 1e-9);
+  EXPECT_NEAR(std::min(a.x, b.x), 20, 1e-9);
+  EXPECT_NEAR(std::max(a.y, b.y), 44, 1e-9) << "lower edge at (64 + 24) / 2";
 }
 
 TEST_F(Zoom, ZoomWindowPlacesByTheOriginPointOnceSetAndByP1WhenShifting) {
@@ -262,6 +275,41 @@ TEST_F(Zoom, ZoomAllFitsTheVisibleEntitiesOnly) {
   EXPECT_NEAR(view().drawing_to_screen().scale(), 0.24, 1e-12);
   expect_point(screen(Gx_Pt(0, 0, 0)), 20, 38, "lower left");
   expect_point(screen(Gx_Pt(100, 50, 0)), 44, 26, "upper right");
+}
+
+TEST_F(Zoom, ZoomAllShowsTheDrawingInsideTheWindowUnderEveryOrientation) {
+  rebind(120, 80);
+  // A frame of 100 x 50 drawing units far from the origin.
+  const COLORREF color = RGB(255, 0, 0);
+  const Gx_Pt c[] = {{1000, 2000, 0}, {1100, 2000, 0}, {1100, 2050, 0}, {1000, 2050, 0}};
+  for (int i = 0; i < 4; ++i) add_line(c[i], c[(i + 1) % 4], color);
+  struct Case {
+    const char* name;
+    bool x_dir, y_dir, swap;
+  };
+  const Case cases[] = {{"y up", true, true, false},
+                        {"y down", true, false, false},
+                        {"x mirrored", false, true, false},
+                        {"axes swapped", true, true, true}};
+  for (const Case& k : cases) {
+    g_x_dir = k.x_dir;
+    g_y_dir = k.y_dir;
+    g_x_y_jiaohuan = k.swap;
+    start_at_scale(1);
+    op().zoom_all();
+    paint();
+    const auto px = window_pixels();
+    RECT r{};
+    ASSERT_TRUE(view_test::box_of(px, view_test::rgb(color), r))
+        << k.name << " " << view_test::dump(k.name, px);
+    // Inside the window, clear of the 20-pixel margin on the left and top, and the frame
+    // is whole (its longer side is the window's usable width or height).
+    EXPECT_GE(r.left, 20) << k.name;
+    EXPECT_GE(r.top, 20) << k.name;
+    EXPECT_LE(r.right, 120) << k.name;
+    EXPECT_LE(r.bottom, 80) << k.name;
+    EXPECT_GE(std::max(r.right - r.left, r.bottom - r.top), 39) << k.name;
+  }
 }
 
 // ---- the operation's view commands --------------------------------------------------------------
