@@ -198,7 +198,10 @@ class YM_Operation {
 
   // Adds e to the selection unless it is there: status 2, then the flag of its root
   // display node := 1. With redraw the active view is invalidated. False (nothing
-  // changes) for a null or locked entity; else modified and true.
+  // changes) for a null or locked entity; else modified and true. The selection is
+  // searched only for an entity whose status is 2 (the adders give every selected entity
+  // that status, and clearing and deleting take it away): an entity the host listed itself
+  // without setting status 2 may be listed again.
   bool add_entity_to_selection(YM_Drawable* e, bool redraw);
   // The same, appending without looking for a duplicate (for callers that cleared the
   // selection first; an entity added twice is listed twice).

@@ -124,7 +124,9 @@ bool finite_xy(const Gx_Pt& p) {
 bool YM_Operation::add_entity_to_selection(YM_Drawable* e, bool redraw) {
   if (!e || e->general().lock()) return false;
   is_modified_ = true;
-  if (!selection_.contains(e)) selection_.add(e);
+  // Only a selected entity (status 2) can be listed already: the others are appended
+  // without a search, so selecting N entities one by one stays linear.
+  if (e->status() != 2 || !selection_.contains(e)) selection_.add(e);
   mark_selected(e);
   if (redraw) invalidate();
   return true;
