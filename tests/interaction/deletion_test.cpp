@@ -126,6 +126,32 @@ TEST_F(Deletion, RecordedDeletionUndoAndRedoKeepTheHubListsClean) {
   repaint();
 }
 
+TEST_F(Deletion, TheWindowLosesADeletedLineAndUndoAndRedoShowAndHideIt) {
+  const COLORREF red = RGB(255, 0, 0), green = RGB(0, 255, 0);
+  op().zoom_window(Gx_Pt(0, 0, 0), Gx_Pt(10, 10, 0), false);
+  YM_Drawable* gone = add_line(Gx_Pt(1, 2, 0), Gx_Pt(9, 2, 0), red);
+  add_line(Gx_Pt(1, 8, 0), Gx_Pt(9, 8, 0), green);
+  auto shown = [this](COLORREF c) {
+    repaint();
+    return view_test::count_pixels(window_pixels(), view_test::rgb(c));
+  };
+  ASSERT_GT(shown(red), 10);
+  const int green_pixels = shown(green);
+  ASSERT_GT(green_pixels, 10);
+
+  op().rec_cmd_begin("delete");
+  op().add_entity_to_selection(gone, false);
+  EXPECT_TRUE(op().delete_selection());
+  op().rec_cmd_end();
+  EXPECT_EQ(shown(red), 0);
+  Gx_Void_List touched;
+  op().undo(touched);
+  EXPECT_GT(shown(red), 10) << "undo shows it again (status 1, visible)";
+  op().redo(touched);
+  EXPECT_EQ(shown(red), 0);
+  EXPECT_EQ(shown(green), green_pixels);
+}
+
 TEST_F(Deletion, AnEntityLeavesTheListThatHoldsItAndEachObjectGoesOnce) {
   YM_Block* b = block("B");
   auto* member = new Counted();
