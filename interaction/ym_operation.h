@@ -232,7 +232,8 @@ class YM_Operation {
   //    (YM_Drawing::find_holder: the entity list, a block's member list ...) through its
   //    lose: status 0, invisible, owner null; while a command is recorded the recorder
   //    keeps it (undo brings it back), otherwise it is deleted. It leaves the selection
-  //    and every view's display list first. An entity no list holds (a group member, one
+  //    and every view's display list first; a group that is the drawing's open group
+  //    closes (open_group := null). An entity no list holds (a group member, one
   //    already deleted while recording, one of another drawing) stays: false;
   //  - a layer (id 48): its entities of the entity list are deleted, the layer stays;
   //  - a block (id 7) of the block list: its inserts and arrays in the entity list are

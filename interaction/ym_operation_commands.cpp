@@ -343,7 +343,8 @@ void forget_in(Gx_Void_List& list, const std::unordered_set<const void*>& gone) 
 
 // Carries out a resolved deletion: the hub's lists forget the leaving entities first, so
 // that nothing points at an entity that is freed; then entities, then blocks, leave.
-void carry_out(const Deletion& plan, Gx_Void_List& selection, YM_Draw_Render_List& views) {
+void carry_out(const Deletion& plan, YM_Drawing& drawing, Gx_Void_List& selection,
+               YM_Draw_Render_List& views) {
   if (plan.leaving.empty() && plan.blocks.empty()) return;
   // HOOK: the tools' references (relations, candidates, entity queue, rubber entity
   // nodes) are dropped here as well once the tools keep them.
@@ -352,6 +353,8 @@ void carry_out(const Deletion& plan, Gx_Void_List& selection, YM_Draw_Render_Lis
     forget_in(v->display_list(), plan.leaving);
   for (const Doomed& d : plan.entities) {
     auto* e = static_cast<YM_Drawable*>(d.object);
+    // New entities must not join a group that has left the drawing (or been freed).
+    if (drawing.open_group == d.object) drawing.open_group = nullptr;
     e->flag(0);
     e->general().visibility(false);
     e->owner(nullptr);
@@ -375,7 +378,7 @@ bool YM_Operation::delete_object(YM_Object* o, bool) {
   if (!o || !drawing_) return false;
   Deletion plan;
   if (!resolve(*drawing_, o, plan)) return false;
-  carry_out(plan, selection_, views_);
+  carry_out(plan, *drawing_, selection_, views_);
   return true;
 }
 
@@ -387,7 +390,7 @@ bool YM_Operation::delete_object_list(Gx_Void_List& objects, bool) {
   Deletion plan;
   for (void* p : objects)
     if (p) resolve(*drawing_, static_cast<YM_Object*>(p), plan);
-  carry_out(plan, selection_, views_);
+  carry_out(plan, *drawing_, selection_, views_);
   return true;
 }
 

@@ -165,6 +165,12 @@ TEST_F(Deletion, AnEntityLeavesTheListThatHoldsItAndEachObjectGoesOnce) {
   EXPECT_EQ(b->object_list().count(), 0) << "left the block's member list";
   EXPECT_FALSE(op().delete_object(grouped)) << "a group member is held by no list";
   EXPECT_EQ(group->object_list().count, 1);
+  // The open group closes when it is deleted: later entities are placed in the drawing.
+  auto* open = add(new YM_Group());
+  open->pending_count(3);
+  drawing().open_group = open;
+  EXPECT_TRUE(op().delete_object(open));
+  EXPECT_EQ(drawing().open_group, nullptr);
 
   // A list that names an entity twice, a block and one of its members, and a layer.
   auto* m2 = new Counted();
