@@ -220,7 +220,8 @@ class YM_Operation {
   // message box kTemplateQuestion (Yes, No, Cancel) asks once per call: Yes keeps the
   // template data, No the other data, Cancel ends with an empty selection and false. A
   // neutral entity that is taken forgets which kind came first. A box with a coordinate
-  // that is not finite selects nothing and answers false. The third argument is ignored.
+  // that is not finite, or a call without a drawing, selects nothing and answers false.
+  // The third argument is ignored.
   bool rect_select(const Gx_Pt& p1, const Gx_Pt& p2, bool ignored = false);
 
   // ---- deletion ----------------------------------------------------------------------------

@@ -223,7 +223,8 @@ class YM_Draw_Render {
   void layout(YM_Layout* l) { layout_ = l; }
   // The view history, owned by the view.
   YM_View_Undo_Redo* view_undo_redo() const { return view_undo_redo_; }
-  // The origin point zoom_window places a fitted box by ((0, 0) until set).
+  // The origin point zoom_window places a fitted box by ((0, 0) until set; while it is
+  // (0, 0) zoom_window uses the corner its placement expects instead).
   void SetOriPt(POINT p) { ori_pt_ = p; }
   POINT GetOriPt() const { return ori_pt_; }
   void set_mouse_pos(POINT p) { mouse_pos_ = p; }

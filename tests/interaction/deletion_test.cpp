@@ -222,6 +222,18 @@ TEST_F(Deletion, ALayerLosesItsEntitiesAndStays) {
   EXPECT_TRUE(drawing().line_type_list().holds(type));
 }
 
+TEST_F(Deletion, WithoutADrawingNothingIsDeletedOrSelected) {
+  Counted loose;
+  Gx_Void_List some;
+  some.add(&loose);
+  op().close_drawing();
+  EXPECT_FALSE(op().delete_object(&loose));
+  EXPECT_TRUE(op().delete_object_list(some));
+  EXPECT_TRUE(op().delete_selection());
+  EXPECT_FALSE(op().rect_select(Gx_Pt(0, 0, 0), Gx_Pt(5, 5, 0)));
+  EXPECT_EQ(loose.status(), 1);
+}
+
 // ---- blocks -------------------------------------------------------------------------------------
 
 TEST_F(Deletion, ABlockGoesWithItsInsertsAndUndoBringsBothBack) {
