@@ -349,8 +349,7 @@ void carry_out(const Deletion& plan, YM_Drawing& drawing, Gx_Void_List& selectio
   // HOOK: the tools' references (relations, candidates, entity queue, rubber entity
   // nodes) are dropped here as well once the tools keep them.
   forget_in(selection, plan.leaving);
-  for (YM_Draw_Render* v = views.head(); v; v = v->next())
-    forget_in(v->display_list(), plan.leaving);
+  for (YM_Draw_Render* v = views.head(); v; v = v->next()) v->forget_entities(plan.leaving);
   for (const Doomed& d : plan.entities) {
     auto* e = static_cast<YM_Drawable*>(d.object);
     // New entities must not join a group that has left the drawing (or been freed).

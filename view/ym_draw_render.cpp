@@ -147,9 +147,36 @@ void YM_Draw_Render::invalidate() {
 
 // ---- display list ------------------------------------------------------------------------
 
+bool YM_Draw_Render::display_listed_(const void* e) {
+  if (display_index_count_ != display_list_.count) {
+    display_index_.clear();
+    for (void* p : display_list_) display_index_.insert(p);
+    display_index_count_ = display_list_.count;
+  }
+  return display_index_.count(e) != 0;
+}
+
+void YM_Draw_Render::display_append_once_(YM_Drawable* e) {
+  if (display_listed_(e)) return;
+  display_list_.add(e);
+  display_index_.insert(e);
+  display_index_count_ = display_list_.count;
+}
+
+void YM_Draw_Render::forget_entities(const std::unordered_set<const void*>& gone) {
+  for (Gx_Void_Node* n = display_list_.head; n;) {
+    Gx_Void_Node* next = n->next;
+    if (gone.count(n->data)) display_list_.remove_node(n);
+    n = next;
+  }
+  display_index_count_ = -1;
+}
+
 void YM_Draw_Render::note_painted_(YM_Drawable* e) {
   if (!rendering_) {
-    display_list_.add(e);
+    // A partial repaint: the selection overlay paints entities that are often listed
+    // already; appending them again on every repaint would grow the list without end.
+    display_append_once_(e);
     return;
   }
   ++display_used_;
@@ -189,6 +216,7 @@ void YM_Draw_Render::draw(HDC hdc) {
     coor_lines_.delet_mouse_res();
     rendering_ = true;
     display_reuse_ = display_list_.head;
+    display_index_count_ = -1;
     display_used_ = 0;
 
     paint_background_();
@@ -358,7 +386,7 @@ void YM_Draw_Render::redraw_list(Gx_Void_List& entities) {
 
 void YM_Draw_Render::redraw_object(YM_Drawable* e) {
   if (!e) return;
-  if (!display_list_.contains(e)) display_list_.add(e);
+  display_append_once_(e);
   Gx_Void_List one;
   one.add(e);
   redraw_list(one);
@@ -372,7 +400,7 @@ void YM_Draw_Render::draw_object(YM_Drawable* e) {
     ym_win::ScopedPen pen(window_dc,
                           CreatePen(PS_SOLID, 0, static_cast<COLORREF>(e->general().color())));
     e->draw(window_dc, qdc_, transf_);
-    if (!display_list_.contains(e)) display_list_.add(e);
+    display_append_once_(e);
   }
   ReleaseDC(window, window_dc);
 }

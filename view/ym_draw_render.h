@@ -66,6 +66,8 @@
 // NOT YET HERE (later module): the full re-render leaves a marked place for the active
 // tool's feedback (YM_Rubber::draw_no_xor), which the tool base class does not have yet.
 
+#include <unordered_set>
+
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_rect.h"
 #include "platform/gx/gx_tran.h"
@@ -240,7 +242,12 @@ class YM_Draw_Render {
   void prev(YM_Draw_Render* v) { prev_ = v; }
   YM_Operation* operation() const { return operation_; }
   // Entities painted by the last full re-render and by partial repaints since; not owned.
+  // A partial repaint appends only entities not listed yet, so repeated partial repaints
+  // under a selection do not grow it.
   Gx_Void_List& display_list() { return display_list_; }
+  // Drops every entry of the display list whose entity is in `gone` (entities that leave
+  // the drawing).
+  void forget_entities(const std::unordered_set<const void*>& gone);
 
   // Kept for the host; they do nothing.
   void draw_drawing(HDC, YM_Drawing&) {}
@@ -296,6 +303,9 @@ class YM_Draw_Render {
   void paint_entities_plain_(Gx_Qdc& surface, const Gx_Rect& box);
   void note_painted_(YM_Drawable* e);
   void trim_display_list_();
+  // Membership in display_list_ without a search, and an append of what is not listed.
+  bool display_listed_(const void* e);
+  void display_append_once_(YM_Drawable* e);
   bool try_zoom_transf_(const Gx_Tran& z);
   bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background,
                   long dpi, bool old_form);
@@ -307,6 +317,12 @@ class YM_Draw_Render {
   // into (the nodes of the previous render are reused, so a re-render allocates no node
   // per entity); null once the old nodes are used up.
   Gx_Void_Node* display_reuse_ = nullptr;
+  // The entities of display_list_, for partial repaints: rebuilt on first use after the
+  // list changed behind it (its count differs from display_index_count_; -1: none, as
+  // after every full re-render, which rewrites the list in place), then kept in step by
+  // the appends of display_append_once_.
+  std::unordered_set<const void*> display_index_;
+  long display_index_count_ = -1;
   int display_used_ = 0;
   bool rendering_ = false;
   bool printing_ = false;
