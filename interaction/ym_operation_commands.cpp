@@ -428,6 +428,8 @@ void YM_Operation::forget_departed_() {
   };
   keep_held(selection_);
   for (YM_Draw_Render* v = views_.head(); v; v = v->next()) keep_held(v->display_list());
+  // HOOK: the tools' references to entities (relations, candidates, entity queue, rubber
+  // entity nodes) are dropped here as well once the tools keep them.
 }
 
 // ---- view commands -------------------------------------------------------------------------
