@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/ym_drawing.h"
@@ -147,19 +148,56 @@ void YM_Draw_Render::invalidate() {
 
 // ---- display list ------------------------------------------------------------------------
 
+namespace {
+
+// Slot of a pointer in a table of `mask + 1` slots: a multiplicative hash of the address.
+std::size_t slot_of(const void* p, std::size_t mask) {
+  const auto v = reinterpret_cast<std::uintptr_t>(p) >> 4;
+  return static_cast<std::size_t>(v * 0x9E3779B97F4A7C15ull >> 17) & mask;
+}
+
+}  // namespace
+
+bool YM_Draw_Render::display_index_insert_(const void* e) {
+  if (display_index_.size() < 16 ||
+      2 * (display_index_used_ + 1) > static_cast<long>(display_index_.size())) {
+    // Grow: a new table twice the size, the entries entered again.
+    std::vector<const void*> old(std::max<std::size_t>(16, display_index_.size() * 2), nullptr);
+    old.swap(display_index_);
+    display_index_used_ = 0;
+    for (const void* p : old)
+      if (p) display_index_insert_(p);
+  }
+  const std::size_t mask = display_index_.size() - 1;
+  for (std::size_t i = slot_of(e, mask);; i = (i + 1) & mask) {
+    if (display_index_[i] == e) return false;
+    if (!display_index_[i]) {
+      display_index_[i] = e;
+      ++display_index_used_;
+      return true;
+    }
+  }
+}
+
 bool YM_Draw_Render::display_listed_(const void* e) {
   if (display_index_count_ != display_list_.count) {
-    display_index_.clear();
-    for (void* p : display_list_) display_index_.insert(p);
+    std::fill(display_index_.begin(), display_index_.end(), nullptr);
+    display_index_used_ = 0;
+    for (void* p : display_list_)
+      if (p) display_index_insert_(p);
     display_index_count_ = display_list_.count;
   }
-  return display_index_.count(e) != 0;
+  if (!e || display_index_.empty()) return false;
+  const std::size_t mask = display_index_.size() - 1;
+  for (std::size_t i = slot_of(e, mask); display_index_[i]; i = (i + 1) & mask)
+    if (display_index_[i] == e) return true;
+  return false;
 }
 
 void YM_Draw_Render::display_append_once_(YM_Drawable* e) {
   if (display_listed_(e)) return;
   display_list_.add(e);
-  display_index_.insert(e);
+  display_index_insert_(e);
   display_index_count_ = display_list_.count;
 }
 

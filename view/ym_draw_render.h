@@ -67,6 +67,7 @@
 // tool's feedback (YM_Rubber::draw_no_xor), which the tool base class does not have yet.
 
 #include <unordered_set>
+#include <vector>
 
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_rect.h"
@@ -306,6 +307,8 @@ class YM_Draw_Render {
   // Membership in display_list_ without a search, and an append of what is not listed.
   bool display_listed_(const void* e);
   void display_append_once_(YM_Drawable* e);
+  // Enters e into display_index_ (growing it when half full); true when it was new.
+  bool display_index_insert_(const void* e);
   bool try_zoom_transf_(const Gx_Tran& z);
   bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background,
                   long dpi, bool old_form);
@@ -317,11 +320,14 @@ class YM_Draw_Render {
   // into (the nodes of the previous render are reused, so a re-render allocates no node
   // per entity); null once the old nodes are used up.
   Gx_Void_Node* display_reuse_ = nullptr;
-  // The entities of display_list_, for partial repaints: rebuilt on first use after the
-  // list changed behind it (its count differs from display_index_count_; -1: none, as
-  // after every full re-render, which rewrites the list in place), then kept in step by
-  // the appends of display_append_once_.
-  std::unordered_set<const void*> display_index_;
+  // The entities of display_list_, for partial repaints: an open-addressing table of
+  // pointers (null: free slot; a power-of-two size at least twice the entries), rebuilt
+  // in place without allocating once it has grown, on first use after the list changed
+  // behind it (its count differs from display_index_count_; -1: none, as after every
+  // full re-render, which rewrites the list in place); then kept in step by the appends
+  // of display_append_once_.
+  std::vector<const void*> display_index_;
+  long display_index_used_ = 0;
   long display_index_count_ = -1;
   int display_used_ = 0;
   bool rendering_ = false;
