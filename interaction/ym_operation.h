@@ -217,7 +217,8 @@ class YM_Operation {
   // set, else p1.x < p2.x while g_x_dir is set, else p1.x > p2.x. Skipped: host tag
   // kHostTagNoRectSelect 1 or 2, invisible (layer frozen or off; without a layer status
   // 0) and locked entities. When template data and other data would both be taken the
-  // message box kTemplateQuestion (Yes, No, Cancel) asks once per call: Yes keeps the
+  // message box kTemplateQuestion (Yes, No, Cancel) asks once per call (only about an
+  // entity that passes the box rule and the exact test, so never for nothing): Yes keeps the
   // template data, No the other data, Cancel ends with an empty selection and false. A
   // neutral entity that is taken forgets which kind came first. A box with a coordinate
   // that is not finite, or a call without a drawing, selects nothing and answers false.

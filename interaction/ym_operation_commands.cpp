@@ -185,6 +185,9 @@ bool YM_Operation::rect_select(const Gx_Pt& p1, const Gx_Pt& p2, bool) {
       const bool overlapping = std::max(bx0, box.lt.x) <= std::min(bx1, box.rb.x) &&
                                std::max(by0, box.rb.y) <= std::min(by1, box.lt.y);
       if (!overlapping) continue;
+      // The exact test before the question: an entity that will not be taken must not
+      // make the host choose (and clear what was taken) for nothing.
+      if (!ym_rect_select_exact_test(*e, box)) continue;
     }
 
     if (first != 0 && ((first == -1 && kind > 0) || (first != -1 && kind == -1))) {
@@ -204,7 +207,6 @@ bool YM_Operation::rect_select(const Gx_Pt& p1, const Gx_Pt& p2, bool) {
         clear_selectlist();
       }
     }
-    if (!inside && !ym_rect_select_exact_test(*e, box)) continue;
     add_entity_to_selection_quickly(e, false);
     first = kind;
   }

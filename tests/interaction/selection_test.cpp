@@ -251,4 +251,16 @@ TEST_F(Selection, TemplateQuestionIsAskedOnceAndItsAnswerFilters) {
   }
 }
 
+TEST_F(Selection, CrossingAsksOnlyAboutEntitiesItTakes) {
+  // A template line crossing the box, then a line of other data whose box overlaps the
+  // box while the line passes beside it: not taken, so nothing is asked.
+  YM_Drawable* taken = line(4, 1, 9, 1);
+  YM_Drawable* beside = line(4, 8, 8, 4);
+  beside->host_tags[YM_Operation::kHostTagTemplateMark] = 5;
+  ym_win::set_message_box_answer(IDNO);
+  ASSERT_TRUE(op().rect_select(Gx_Pt(5, 5, 0), Gx_Pt(0, 0, 0)));
+  EXPECT_TRUE(ym_win::message_box_log().empty());
+  EXPECT_EQ(selected(), std::vector<void*>{taken});
+}
+
 }  // namespace
