@@ -298,6 +298,8 @@ class YM_Operation {
   // history restored from snapshots are appended to touched (each once); every entity
   // among them rebuilds its display data (build_draw), and the active view repaints
   // (invalidate), since restored, re-created and removed entities all change the picture.
+  // Entities the replay took out of the drawing leave the selection and every view's
+  // display list.
   void undo(Gx_Void_List& touched);
   void redo(Gx_Void_List& touched);
   bool is_can_undo();
