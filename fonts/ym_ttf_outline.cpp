@@ -136,8 +136,10 @@ void GetTTPrimQSPLine(int, Gx_Pt, double xoff, double yoff, const POINTFX* pts, 
                       Gx_Pt_List* out, Gx_Pt start) {
   if (!pts || !out || count <= 0) return;
   const int n = count + 1;
-  // Index 0 of both arrays is not used (the spline numbers its points from 1).
-  std::vector<Gx_Pt> ctrl(static_cast<std::size_t>(n) + 1);
+  // Index 0 of both arrays is not used (the spline numbers its points from 1). The
+  // builder calls this per run: the arrays are kept between calls.
+  static thread_local std::vector<Gx_Pt> ctrl, samples;
+  ctrl.resize(static_cast<std::size_t>(n) + 1);
   ctrl[1] = start;
   double length = 0;
   for (int i = 0; i < count; ++i) {
@@ -150,7 +152,7 @@ void GetTTPrimQSPLine(int, Gx_Pt, double xoff, double yoff, const POINTFX* pts, 
   const double t = length * 5.0;
   int m = 2 * n;
   if (t >= 2.0 * n) m = static_cast<int>(std::min(std::trunc(t), 20.0));
-  std::vector<Gx_Pt> samples(static_cast<std::size_t>(m) + 1);
+  samples.resize(static_cast<std::size_t>(m) + 1);
   if (!CSpline_Ctrl::bspline2D(ctrl.data(), n, samples.data(), m)) return;
   for (int i = 2; i <= m; ++i) out->add(samples[i]);
 }
