@@ -37,6 +37,13 @@ YM_Operation::YM_Operation() {
 }
 
 YM_Operation::~YM_Operation() {
+  // The tools go first, while this operation is still active and whole: their feedback
+  // erases itself on this window and may read this operation's settings.
+  YM_Operation* was_active = g_active_operation;
+  g_active_operation = this;
+  dispatch_depth_ = 0;
+  clear_all_tools();
+  g_active_operation = was_active;
   // 1. Hand the active role to the last other live operation.
   YM_Operation* heir = nullptr;
   for (Gx_Void_Node* n = g_operation_list.tail; n; n = n->prev) {
@@ -50,8 +57,7 @@ YM_Operation::~YM_Operation() {
   // through this global by a later reader.
   if (g_Undo_Redo_operation == this) g_Undo_Redo_operation = nullptr;
 
-  // 2. Tools, 3. recorder, 4. drawing.
-  clear_all_tools();
+  // 2. (tools: above) 3. recorder, 4. drawing.
   delete recorder_;
   recorder_ = nullptr;
   if (drawing_) close_drawing();
@@ -162,6 +168,7 @@ int YM_Operation::process_event(MSG* m) {
   if (!tool || !m) return 0;
   const int message = static_cast<int>(m->message);
   if (message == WM_KEYDOWN || message == WM_KEYUP) {
+    Dispatch dispatch(this);
     tool->process_keyboard_event(message, static_cast<unsigned>(m->wParam), 1u,
                                  static_cast<unsigned>(m->lParam));
     return 1;
@@ -172,6 +179,7 @@ int YM_Operation::process_event(MSG* m) {
     POINT p = m->pt;
     ScreenToClient(window_, &p);
     const Gx_Pt point = Gx_Pt(p.x, p.y, 0.0) * v->drawing_to_screen().inverse();
+    Dispatch dispatch(this);
     tool->process_mouse_event(message, static_cast<int>(p.x), static_cast<int>(p.y),
                               Gx_Pt(point.x, point.y, 0.0), 0);
   }
@@ -185,6 +193,7 @@ int YM_Operation::process_event(int message, int x, int y, int flags) {
   YM_Draw_Render* v = views_.cur();
   if (!v) return 0;
   const Gx_Pt point = Gx_Pt(x, y, 0.0) * v->drawing_to_screen().inverse();
+  Dispatch dispatch(this);
   tool->process_mouse_event(message, x, y, Gx_Pt(point.x, point.y, 0.0), flags);
   return 1;
 }
@@ -197,6 +206,7 @@ int YM_Operation::process_mouse_event(int message, unsigned flags, POINT& client
 int YM_Operation::process_keyboard_event(int message, unsigned a, unsigned b, unsigned c) {
   YM_Mouse_Tool* tool = get_active_tool();
   if (!tool) return 0;
+  Dispatch dispatch(this);
   tool->process_keyboard_event(message, a, b, c);
   return 1;
 }
@@ -211,6 +221,7 @@ void YM_Operation::add_tool(int tag, YM_String title) {
 
 void YM_Operation::add_tool(YM_Mouse_Tool* tool) {
   if (!tool || tools_.contains(tool)) return;
+  doomed_tools_.remove(tool);
   tools_.add(tool);
 }
 
@@ -219,10 +230,91 @@ void YM_Operation::pop_tool(YM_Mouse_Tool*) {
 }
 
 void YM_Operation::clear_all_tools() {
+  if (dispatch_depth_ > 0) {
+    // A handler of one of these tools is running: delete them when it returns.
+    for (Gx_Void_Node* n = tools_.head; n; n = n->next)
+      if (!doomed_tools_.contains(n->data)) doomed_tools_.add(n->data);
+    tools_.remove_all();
+    return;
+  }
   // Each tool's destructor removes it from tools_, so walk a copy.
   Gx_Void_List copy(tools_);
+  for (Gx_Void_Node* n = doomed_tools_.head; n; n = n->next)
+    if (!copy.contains(n->data)) copy.add(n->data);
+  doomed_tools_.remove_all();
   for (Gx_Void_Node* n = copy.head; n; n = n->next) delete static_cast<YM_Mouse_Tool*>(n->data);
   tools_.remove_all();
+}
+
+YM_Operation::Dispatch::Dispatch(YM_Operation* op) : op_(op) {
+  if (op_) ++op_->dispatch_depth_;
+}
+
+YM_Operation::Dispatch::~Dispatch() {
+  // A handler may have destroyed the operation itself.
+  if (op_ && g_operation_list.contains(op_)) op_->end_dispatch_();
+}
+
+void YM_Operation::end_dispatch_() {
+  if (dispatch_depth_ > 0) --dispatch_depth_;
+  if (dispatch_depth_ > 0) return;
+  while (!doomed_tools_.is_empty()) delete static_cast<YM_Mouse_Tool*>(doomed_tools_.remove_head());
+}
+
+void YM_Operation::tool_gone(YM_Mouse_Tool* tool) {
+  tools_.remove(tool);
+  doomed_tools_.remove(tool);
+}
+
+void YM_Operation::forget_entity(YM_Drawable* e) {
+  if (!e) return;
+  selection_.remove(e);
+  for (YM_Draw_Render* v = views_.head(); v; v = v->next()) v->display_list().remove(e);
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next)
+      static_cast<YM_Mouse_Tool*>(n->data)->forget_entity(e);
+}
+
+void YM_Operation::hide_feedback() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->tail; n; n = n->prev) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->hint_rubber().hide();
+      tool->rubber().hide();
+    }
+}
+
+void YM_Operation::show_feedback() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->rubber().show();
+      tool->hint_rubber().show();
+    }
+}
+
+void YM_Operation::feedback_overpainted() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->rubber().shown_overpainted();
+      tool->hint_rubber().shown_overpainted();
+    }
+  show_feedback();
+}
+
+void YM_Operation::drop_entity_references_() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->rubber().reset();
+      tool->hint_rubber().reset();
+      const bool snapping = tool->is_snap();
+      tool->snap_stop();
+      tool->queue_list().remove_all();
+      tool->is_snap(snapping);
+    }
+  for (YM_Draw_Render* v = views_.head(); v; v = v->next()) v->display_list().remove_all();
 }
 
 YM_Mouse_Tool* YM_Operation::get_active_tool() const {
@@ -341,6 +433,7 @@ void YM_Operation::rec_cmd_continue() {
 void YM_Operation::undo(Gx_Void_List& touched) {
   if (!recorder_) return;
   g_Undo_Redo_operation = this;
+  drop_entity_references_();
   Gx_Void_Node* last = touched.tail;
   recorder_->undo(touched);
   Gx_Void_List restored;
@@ -351,6 +444,7 @@ void YM_Operation::undo(Gx_Void_List& touched) {
 void YM_Operation::redo(Gx_Void_List& touched) {
   if (!recorder_) return;
   g_Undo_Redo_operation = this;
+  drop_entity_references_();
   Gx_Void_Node* last = touched.tail;
   recorder_->redo(touched);
   Gx_Void_List restored;

@@ -57,11 +57,15 @@
 // Copying: a view owns its history, its surface handles and its background image, so it
 // is not copyable.
 //
+// Tool feedback: a full re-render paints the active tool's collected (non-XOR) feedback
+// between the array-copy preview and the rulers (YM_Rubber::draw_no_xor); a paint that
+// copies onto the window puts the tools' XOR feedback back over it, and the partial
+// repaints take it off the window before they paint and put it back afterwards, so that
+// the feedback shown and the feedback the rubbers count as shown stay the same.
+//
 // NOT YET HERE (later modules): the zoom and pan commands (scale_view, pan_view,
 // set_zoom_transf, zoom_window, zoom_all) that change Z and call compute_transf; until
-// then Z is set with zoom_transf(Gx_Tran). The full re-render leaves a marked place for the
-// active tool's feedback (YM_Rubber::draw_no_xor), which the tool base class does not
-// have yet.
+// then Z is set with zoom_transf(Gx_Tran).
 
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_rect.h"
@@ -247,6 +251,8 @@ class YM_Draw_Render {
   void paint_entities_plain_(Gx_Qdc& surface, const Gx_Rect& box);
   void note_painted_(YM_Drawable* e);
   void trim_display_list_();
+  // True when hdc is the DC of the view's window (a paint that covers the window).
+  bool copies_to_window_(HDC hdc) const;
   bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background,
                   long dpi, bool old_form);
 
