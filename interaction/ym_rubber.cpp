@@ -89,6 +89,19 @@ YM_Draw_Render* YM_Rubber::draw_render() const {
   return operation_->cur_draw_render();
 }
 
+void YM_Rubber::xor_flag(bool on) {
+  if (on == xor_) return;
+  if (xor_) {
+    reset();
+  } else {
+    const bool had_shapes = !new_list_.is_empty();
+    delete_drw_list(new_list_);
+    state_ = 0;
+    if (had_shapes && draw_render()) operation_->invalidate();
+  }
+  xor_ = on;
+}
+
 // ---- pen values -----------------------------------------------------------------------------
 
 long YM_Rubber::set_color(long colour) {

@@ -63,7 +63,11 @@ class YM_Rubber {
   YM_Draw_Render* draw_render() const;
   void operation(YM_Operation* op) { operation_ = op; }
   YM_Operation* operation() const { return operation_; }
-  void xor_flag(bool on) { xor_ = on; }
+  // Switching modes with shapes held: leaving XOR mode erases and deletes the frame shown
+  // (nothing is left on the window that no later call would erase); leaving non-XOR mode
+  // deletes the shapes collected for the buffer and, when there were any, asks the view
+  // to repaint without them. Shapes collected in an open XOR frame stay for its draw_end.
+  void xor_flag(bool on);
   bool xor_flag() const { return xor_; }
 
   // ---- pen values of the active settings ----------------------------------------------

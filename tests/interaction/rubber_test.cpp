@@ -221,6 +221,23 @@ TEST_F(Rubber_Test, NonXorModeCollectsForTheNextRepaintInTheRubbersColour) {
   EXPECT_EQ(pixels(), plain);
 }
 
+TEST_F(Rubber_Test, SwitchingModesWithShapesHeldLeavesNoGhost) {
+  const auto before = pixels();
+  frame_line(Gx_Pt(0, 0, 0), Gx_Pt(30, -30, 0));
+  rubber.xor_flag(false);
+  EXPECT_EQ(pixels(), before) << "the frame shown is taken down on leaving XOR mode";
+  EXPECT_TRUE(rubber.old_list().is_empty());
+  rubber.draw_begin();
+  rubber.draw_line(Gx_Pt(0, 0, 0), Gx_Pt(30, -30, 0));
+  view().update_flag(false);
+  rubber.xor_flag(true);
+  EXPECT_TRUE(rubber.new_list().is_empty()) << "the shapes collected for the buffer go";
+  EXPECT_TRUE(view().update_flag()) << "and the buffer is repainted without them";
+  EXPECT_EQ(rubber.state(), 0);
+  rubber.draw_end();
+  EXPECT_EQ(pixels(), before);
+}
+
 TEST_F(Rubber_Test, TextFeedbackErases) {
   const auto before = pixels();
   rubber.draw_begin();
