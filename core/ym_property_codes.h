@@ -53,3 +53,49 @@ inline constexpr int kZeroReal = -114;  // always 0.0
 // int
 inline constexpr int kPointCount = -204;  // always 2
 }  // namespace ym_line_code
+
+// ---- multi-segment lines (YM_Lines, YM_Mlines) ---------------------------------------
+// Point codes 0 to n-1 are vertex indexes (read and write); see YM_Geom::vertex_in_range.
+namespace ym_lines_code {
+// point
+inline constexpr int kFirst = -1;       // first vertex
+inline constexpr int kLast = -2;        // last vertex
+inline constexpr int kBoxCentre = -3;   // box centre, read only
+inline constexpr int kBoxCentre2 = -4;  // the same, read only
+// real (read only)
+inline constexpr int kLength = -100;  // sum of the segment lengths
+inline constexpr int kArea = -101;    // area of the vertex polygon (closing edge implied)
+inline constexpr int kAngle = -102;   // angle of the first segment, radians in [0, 2 pi)
+// int (read only)
+inline constexpr int kCount = -204;  // vertex count
+}  // namespace ym_lines_code
+
+// ---- point entity (YM_Point) ----------------------------------------------------------
+// Every point code reads and writes the position.
+namespace ym_point_code {
+inline constexpr int kSize = -125;       // real: marker size (truncated when drawn)
+inline constexpr int kPointType = -213;  // int: marker style of api_ym_draw_point
+}  // namespace ym_point_code
+
+// ---- solid (YM_Solid) -----------------------------------------------------------------
+// Point codes 0 to n-1 are corner indexes (read and write, no undo step).
+namespace ym_solid_code {
+// point
+inline constexpr int kFirst = -1;       // first corner
+inline constexpr int kLast = -2;        // last corner
+inline constexpr int kBoxCentre = -3;   // box centre, read only
+inline constexpr int kBoxCentre2 = -4;  // the same, read only
+// real (read only)
+inline constexpr int kPerimeter = -100;  // closing edge included
+inline constexpr int kArea = -101;
+inline constexpr int kAngle = -102;  // angle of the first edge, radians in [0, 2 pi)
+// int (read only)
+inline constexpr int kCount = -204;  // corner count
+}  // namespace ym_solid_code
+
+// ---- regular polygon (YM_Polygon) -----------------------------------------------------
+namespace ym_polygon_code {
+inline constexpr int kCentre = -3;    // point
+inline constexpr int kRadius = -103;  // real: circumradius
+inline constexpr int kCount = -204;   // int: points of the closed ring (corners + 1)
+}  // namespace ym_polygon_code
