@@ -1,5 +1,6 @@
 #include "interaction/ym_relation.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ym_globals.h"
@@ -7,6 +8,7 @@
 #include "core/ym_setting_keys.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_line.h"
+#include "entities/ym_lines.h"
 #include "interaction/ym_mouse_tool.h"
 #include "interaction/ym_operation.h"
 #include "interaction/ym_rubber.h"
@@ -52,10 +54,20 @@ bool YM_Relation::is_same(YM_Relation& r) {
 
 void YM_Relation::add_draw_note_to_rubber(YM_Rubber& rubber) {
   YM_Drawable* e = entity();
-  if (!e || e->object_id() != YM_Object::kIdLine) return;
-  auto* line = static_cast<YM_Line*>(e);
-  auto* pts = new Gx_Pt[2]{line->start(), line->end()};
-  auto* node = new YM_Rubber_Lines(pts, 2);
+  if (!e) return;
+  YM_Rubber_Lines* node = nullptr;
+  if (e->object_id() == YM_Object::kIdLine) {
+    auto* line = static_cast<YM_Line*>(e);
+    node = new YM_Rubber_Lines(new Gx_Pt[2]{line->start(), line->end()}, 2);
+  } else if (e->object_id() == YM_Object::kIdLines) {
+    const Gx_Pt_Set& vertices = static_cast<YM_Lines*>(e)->edge();
+    if (vertices.count < 1 || !vertices.points) return;
+    auto* copy = new Gx_Pt[static_cast<std::size_t>(vertices.count)];
+    std::copy(vertices.points, vertices.points + vertices.count, copy);
+    node = new YM_Rubber_Lines(copy, vertices.count);
+  } else {
+    return;
+  }
   node->set_prop(0, 0, 0x00FF00);
   rubber.add_node_to_newlist(node);
 }

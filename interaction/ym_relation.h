@@ -43,9 +43,9 @@ class YM_Relation {
 
   // Same type, same number of entities, both lists not empty and the same first entity.
   bool is_same(YM_Relation& r);
-  // For a line (object id 50): a polyline node over its start and end (pen style 0,
-  // width 0, colour 0x00FF00) handed to the rubber. Other kinds: nothing. (Multi-segment
-  // lines get theirs when that entity kind exists.)
+  // For a line (object id 50) a polyline node over its start and end, for a
+  // multi-segment line (51) one over a copy of all its vertices (pen style 0, width 0,
+  // colour 0x00FF00), handed to the rubber. Other kinds: nothing.
   void add_draw_note_to_rubber(YM_Rubber& rubber);
 
  private:

@@ -8,6 +8,7 @@
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_rect.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/user.h"
 #include "view/ym_draw_render.h"
 
@@ -19,28 +20,23 @@ const YM_System_Setting& read_settings() {
   return defaults;
 }
 
-// The window DC of a view for one paint, with R2_NOTXORPEN; the previous mode comes back
-// and the DC is released when it goes.
-class Xor_Dc {
+// The DC of a window for one paint, released when it goes; null for a window that no
+// longer exists.
+class Window_Dc {
  public:
-  explicit Xor_Dc(HWND window) : window_(window) {
-    if (!window_ || !IsWindow(window_)) return;
-    dc_ = GetDC(window_);
-    if (dc_) old_rop_ = SetROP2(dc_, R2_NOTXORPEN);
+  explicit Window_Dc(HWND window) : window_(window) {
+    if (window_ && IsWindow(window_)) dc_ = GetDC(window_);
   }
-  ~Xor_Dc() {
-    if (!dc_) return;
-    SetROP2(dc_, old_rop_);
-    ReleaseDC(window_, dc_);
+  ~Window_Dc() {
+    if (dc_) ReleaseDC(window_, dc_);
   }
-  Xor_Dc(const Xor_Dc&) = delete;
-  Xor_Dc& operator=(const Xor_Dc&) = delete;
+  Window_Dc(const Window_Dc&) = delete;
+  Window_Dc& operator=(const Window_Dc&) = delete;
   HDC dc() const { return dc_; }
 
  private:
   HWND window_;
   HDC dc_ = nullptr;
-  int old_rop_ = 0;
 };
 
 // Sets g_is_rubbering for a scope and puts the previous value back.
@@ -183,8 +179,9 @@ bool YM_Rubber::paint_xor_(Gx_Void_List& list) {
   YM_Draw_Render* view = draw_render();
   if (!view) return false;
   const HWND window = view->quick_dc().hwnd();
-  Xor_Dc dc(window);
+  Window_Dc dc(window);
   if (!dc.dc()) return false;
+  ym_win::SavedRop2 rop(dc.dc(), R2_NOTXORPEN);
   Shown shown;
   shown.window = window;
   shown.transform = view->drawing_to_screen();
@@ -207,8 +204,9 @@ void YM_Rubber::erase_shown_() {
     return;
   }
   shown_.on_screen = false;
-  Xor_Dc dc(shown_.window);
+  Window_Dc dc(shown_.window);
   if (!dc.dc()) return;
+  ym_win::SavedRop2 rop(dc.dc(), R2_NOTXORPEN);
   Rubbering rubbering(shown_.rubbering);
   YM_Rubber_Paint_Scope scope(shown_.paint);
   for (Gx_Void_Node* n = old_list_.tail; n; n = n->prev)

@@ -104,14 +104,8 @@ long YM_Rubber_Node::pen_color_for(long c) {
   return p.xor_rule ? ((~c ^ p.background) & 0xFFFFFF) : (c & 0xFFFFFF);
 }
 
-YM_Rubber_Node::Pen::Pen(HDC hdc, int style, int width, long colour)
-    : hdc_(hdc), pen_(CreatePen(style, width, static_cast<COLORREF>(colour))) {
-  old_ = pen_ ? SelectObject(hdc, pen_) : nullptr;
-}
-
-YM_Rubber_Node::Pen::~Pen() {
-  if (old_) SelectObject(hdc_, old_);
-  if (pen_) DeleteObject(pen_);
+ym_win::ScopedPen YM_Rubber_Node::pen(HDC hdc, int style, int width, long colour) {
+  return ym_win::ScopedPen(hdc, CreatePen(style, width, static_cast<COLORREF>(colour)));
 }
 
 // ---- point, line, rectangle ----------------------------------------------------------------
@@ -120,21 +114,21 @@ YM_Rubber_Point::YM_Rubber_Point(Gx_Pt point, short style, short other)
     : point_(point), style_(style), other_(other) {}
 
 void YM_Rubber_Point::draw(HDC hdc, const Gx_Tran& t) {
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   api_ym_draw_point(hdc, device_pt(point_, t), style_, 3, 0);
 }
 
 YM_Rubber_Line::YM_Rubber_Line(const Gx_Pt& a, const Gx_Pt& b) : a_(a), b_(b) {}
 
 void YM_Rubber_Line::draw(HDC hdc, const Gx_Tran& t) {
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   api_ym_draw_line(hdc, device_pt(a_, t), device_pt(b_, t));
 }
 
 YM_Rubber_Rect::YM_Rubber_Rect(const Gx_Pt& a, const Gx_Pt& b) : a_(a), b_(b) {}
 
 void YM_Rubber_Rect::draw(HDC hdc, const Gx_Tran& t) {
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   api_ym_draw_rect(hdc, device_pt(a_, t), device_pt(b_, t), 0.0, 0, 0xC0C0C0);
 }
 
@@ -200,7 +194,7 @@ void YM_Rubber_Lines::draw(HDC hdc, const Gx_Tran& t) {
   if (!pts_ || count_ <= 0) return;
   std::vector<POINT> dev(static_cast<std::size_t>(count_));
   for (int i = 0; i < count_; ++i) dev[static_cast<std::size_t>(i)] = device(pts_[i], t);
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   Polyline(hdc, dev.data(), count_);
 }
 
@@ -220,7 +214,7 @@ YM_Rubber_Arc::YM_Rubber_Arc(Gx_Pt centre, double radius, Gx_Pt start, Gx_Pt end
 }
 
 void YM_Rubber_Arc::draw(HDC hdc, const Gx_Tran& t) {
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   const double r = device_length((start_ - centre_).length(), t);
   api_ym_draw_arc(hdc, device_pt(start_, t), device_pt(end_, t), device_pt(centre_, t), r);
 }
@@ -232,7 +226,7 @@ YM_Rubber_Circle::YM_Rubber_Circle(const Gx_Pt& centre, double radius)
     : centre_(centre), radius_(radius) {}
 
 void YM_Rubber_Circle::draw(HDC hdc, const Gx_Tran& t) {
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   api_ym_draw_circle(hdc, device_pt(centre_, t), device_length(radius_, t), 0);
 }
 
@@ -262,7 +256,7 @@ YM_Rubber_Ellipse::YM_Rubber_Ellipse(const Gx_Pt& centre, const Gx_Pt& major_end
 }
 
 void YM_Rubber_Ellipse::draw(HDC hdc, const Gx_Tran& t) {
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   api_ym_draw_ellipse(hdc, device_pt(centre_, t), device_length(major_, t),
                       device_length(minor_, t), rotation_, 0);
 }
@@ -318,7 +312,7 @@ YM_Rubber_Spline::~YM_Rubber_Spline() {
 
 void YM_Rubber_Spline::draw(HDC hdc, const Gx_Tran&) {
   if (!pts_ || count_ <= 0) return;
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   Polyline(hdc, pts_, count_);
 }
 
@@ -351,7 +345,7 @@ void YM_Rubber_Entity_List::draw(HDC hdc, const Gx_Tran& t) {
   const YM_Rubber_Paint paint = ym_rubber_current_paint();
   if (!highlight_) {
     Gx_Tran composed = tran_ * t;
-    Pen pen(hdc, PS_SOLID, 1, pen_color_for(colour()));
+    const auto scoped = pen(hdc, PS_SOLID, 1, pen_color_for(colour()));
     for (Gx_Void_Node* n = entities_.head; n; n = n->next) {
       auto* e = static_cast<YM_Drawable*>(n->data);
       if (!e) continue;
@@ -372,12 +366,12 @@ void YM_Rubber_Entity_List::draw(HDC hdc, const Gx_Tran& t) {
     const long h = paint.highlight;
     {
       const long c = paint.xor_rule ? ((~h ^ e->general().color()) & 0xFFFFFF) : (h & 0xFFFFFF);
-      Pen pen(hdc, pen_style(), pen_width(), c);
+      const auto scoped = pen(hdc, pen_style(), pen_width(), c);
       e->draw(hdc, surface, view);
     }
     {
       const long c = paint.xor_rule ? ((~h ^ paint.background) & 0xFFFFFF) : (h & 0xFFFFFF);
-      Pen pen(hdc, pen_style(), pen_width(), c);
+      const auto scoped = pen(hdc, pen_style(), pen_width(), c);
       e->draw_key_point(hdc, surface, view);
     }
   }
@@ -425,14 +419,14 @@ void YM_Rubber_Text::draw(HDC hdc, const Gx_Tran&) {
   const int length = static_cast<int>(std::strlen(text_));
   const int x = ym_device_coord(static_cast<double>(x_));
   const int y = ym_device_coord(static_cast<double>(y_));
-  // "SimSun" in the Chinese ANSI code page.
-  HFONT font = CreateFontA(ym_device_coord(static_cast<double>(height_)), 0, 0, 0, FW_DONTCARE, 0,
-                           0, 0, DEFAULT_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
-                           DRAFT_QUALITY, FIXED_PITCH | FF_MODERN, "\xCB\xCE\xCC\xE5");
-  HGDIOBJ old_font = font ? SelectObject(hdc, font) : nullptr;
-  const int old_mode = SetBkMode(hdc, OPAQUE);
-  const COLORREF old_colour = SetTextColor(hdc, 0x0000FF);
-  const UINT old_align = SetTextAlign(hdc, TA_BOTTOM);
+  // The face "SimSun", written in the Chinese ANSI code page.
+  ym_win::ScopedFont font(
+      hdc, CreateFontA(ym_device_coord(static_cast<double>(height_)), 0, 0, 0, FW_DONTCARE, 0, 0, 0,
+                       DEFAULT_CHARSET, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS, DRAFT_QUALITY,
+                       FIXED_PITCH | FF_MODERN, "\xCB\xCE\xCC\xE5"));
+  ym_win::SavedBkMode mode(hdc, OPAQUE);
+  ym_win::SavedTextColor text_colour(hdc, 0x0000FF);
+  ym_win::SavedTextAlign align(hdc, TA_BOTTOM);
 
   // Keep the pixels the text covers, so that erase can put them back.
   drop_saved_();
@@ -443,30 +437,23 @@ void YM_Rubber_Text::draw(HDC hdc, const Gx_Tran&) {
     HDC mem = CreateCompatibleDC(hdc);
     saved_ = mem ? CreateCompatibleBitmap(hdc, extent.cx, extent.cy) : nullptr;
     if (saved_) {
-      HGDIOBJ old_bitmap = SelectObject(mem, saved_);
+      ym_win::SelectedObject into(mem, saved_);
       BitBlt(mem, 0, 0, extent.cx, extent.cy, hdc, saved_box_.left, saved_box_.top, SRCCOPY);
-      SelectObject(mem, old_bitmap);
     }
     if (mem) DeleteDC(mem);
   }
   TextOutA(hdc, x, y, text_, length);
-
-  SetTextAlign(hdc, old_align);
-  SetTextColor(hdc, old_colour);
-  SetBkMode(hdc, old_mode);
-  if (old_font) SelectObject(hdc, old_font);
-  if (font) DeleteObject(font);
 }
 
 void YM_Rubber_Text::erase(HDC hdc, const Gx_Tran&) {
   if (!hdc || !saved_) return;
-  HDC mem = CreateCompatibleDC(hdc);
-  if (mem) {
-    HGDIOBJ old_bitmap = SelectObject(mem, saved_);
-    // The raster operation of the DC does not apply to a copy.
-    BitBlt(hdc, saved_box_.left, saved_box_.top, saved_box_.right - saved_box_.left,
-           saved_box_.bottom - saved_box_.top, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old_bitmap);
+  if (HDC mem = CreateCompatibleDC(hdc)) {
+    {
+      ym_win::SelectedObject from(mem, saved_);
+      // The raster operation of the DC does not apply to a copy.
+      BitBlt(hdc, saved_box_.left, saved_box_.top, saved_box_.right - saved_box_.left,
+             saved_box_.bottom - saved_box_.top, mem, 0, 0, SRCCOPY);
+    }
     DeleteDC(mem);
   }
   drop_saved_();
@@ -481,6 +468,6 @@ YM_Rubber_Drawnode::YM_Rubber_Drawnode(YM_Draw_Node* node, const Gx_Tran& t)
 
 void YM_Rubber_Drawnode::draw(HDC hdc, const Gx_Tran& t) {
   if (!node_) return;
-  Pen pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
+  const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));
   node_->draw(hdc, tran_ * t);
 }

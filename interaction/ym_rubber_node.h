@@ -40,6 +40,7 @@
 #include "platform/gx/gx_pt.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/gx/gx_void_list.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/win_types.h"
 
 class Gx_Pt_List;
@@ -97,20 +98,9 @@ class YM_Rubber_Node {
  protected:
   // The pen colour of this pass for colour c (XOR rule or c itself).
   static long pen_color_for(long c);
-  // A pen of the node's style and width in the pass's colour for the node's colour,
-  // selected into hdc for the scope; the previous pen comes back and the pen is deleted.
-  class Pen {
-   public:
-    Pen(HDC hdc, int style, int width, long colour);
-    ~Pen();
-    Pen(const Pen&) = delete;
-    Pen& operator=(const Pen&) = delete;
-
-   private:
-    HDC hdc_;
-    HPEN pen_;
-    HGDIOBJ old_;
-  };
+  // A new pen of the node's style and width in `colour`, selected into hdc for the
+  // scope; the previous pen comes back and the pen is deleted at the end.
+  static ym_win::ScopedPen pen(HDC hdc, int style, int width, long colour);
 
  private:
   int pen_style_;

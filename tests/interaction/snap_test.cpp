@@ -12,6 +12,7 @@
 #include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
 #include "entities/ym_line.h"
+#include "entities/ym_lines.h"
 #include "interaction/ym_operation.h"
 #include "interaction/ym_relation.h"
 #include "platform/win/host_window.h"
@@ -322,6 +323,40 @@ TEST_F(Snap_Test, UndoAndRedoDropReferencesToWhatTheyRemove) {
   op().rec_cmd_end();
   play({{WM_MOUSEMOVE, 49, 21}});
   EXPECT_EQ(line_tool->get_relation(), nullptr);
+}
+
+TEST_F(Snap_Test, RelationMarksOutlineLinesAndChains) {
+  YM_Line line(Gx_Pt(0, 0, 0), Gx_Pt(10, 0, 0));
+  YM_Lines chain(3);
+  chain.edge()[1] = Gx_Pt(5, 5, 0);
+  chain.edge()[2] = Gx_Pt(9, 0, 0);
+  view_test::Probe other(box(0, 0, 1, 1), YM_Object::kIdCircle);
+  YM_Rubber rubber;
+  rubber.draw_begin();
+  for (YM_Drawable* e : {static_cast<YM_Drawable*>(&line), static_cast<YM_Drawable*>(&chain),
+                         static_cast<YM_Drawable*>(&other)}) {
+    YM_Relation r(14, &drawing());
+    r.ent_list().add(e);
+    r.add_draw_note_to_rubber(rubber);
+    YM_Relation copy(r);
+    EXPECT_EQ(copy.entity(), e);
+    EXPECT_NE(copy.ent_list().head, r.ent_list().head) << "a copy has its own list nodes";
+  }
+  YM_Relation().add_draw_note_to_rubber(rubber);  // no entity: nothing
+  ASSERT_EQ(rubber.new_list().get_count(), 2);
+  auto* first = static_cast<YM_Rubber_Lines*>(rubber.new_list().head->data);
+  auto* second = static_cast<YM_Rubber_Lines*>(rubber.new_list().tail->data);
+  ASSERT_EQ(first->count(), 2);
+  EXPECT_EQ(first->points()[1], Gx_Pt(10, 0, 0));
+  ASSERT_EQ(second->count(), 3);
+  EXPECT_EQ(second->points()[1], Gx_Pt(5, 5, 0));
+  EXPECT_NE(second->points(), chain.edge().points) << "the vertices are copied";
+  EXPECT_EQ(second->colour(), 0x00FF00);
+  EXPECT_EQ(second->pen_style(), 0);
+  EXPECT_EQ(second->pen_width(), 0);
+  rubber.reset();
+  rubber.draw_begin();
+  rubber.draw_end();
 }
 
 }  // namespace
