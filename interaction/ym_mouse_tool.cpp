@@ -109,8 +109,10 @@ int YM_Mouse_Tool::process_mouse_event(int message, int x, int y, const Gx_Pt& p
   if (snapping_) {
     YM_Draw_Render* view = draw_render();
     if (!view || view->display_list().is_empty()) {
+      // Nothing to snap to: the relations go, and with them the hints about them.
       clear_relation_list(candidates_);
       clear_relation_list(relations_);
+      hint_rubber_.reset();
     } else {
       process_snap(point);
     }
@@ -249,4 +251,13 @@ void YM_Mouse_Tool::forget_entity(const YM_Drawable* e) {
   queue_.remove(e);
   rubber_.forget_entity(e);
   hint_rubber_.forget_entity(e);
+}
+
+void YM_Mouse_Tool::forget_all_entities() {
+  clear_relation_list(candidates_);
+  clear_relation_list(relations_);
+  queue_.remove_all();
+  rubber_.forget_all_entities();
+  // Every hint is about an entity searched before.
+  hint_rubber_.reset();
 }

@@ -88,7 +88,7 @@ class YM_Mouse_Tool {
 
   // Slot 1. Stores the client point (x, y) and the drawing point (as cursor and snap
   // point, z := 0); while snapping, snaps (an empty display list only drops the
-  // relations); calls g_mouse_event_callback_prev; dispatches WM_MOUSEMOVE ..
+  // relations and erases the hints); calls g_mouse_event_callback_prev; dispatches WM_MOUSEMOVE ..
   // WM_RBUTTONDBLCLK to the handler of that message (a left button down erases the snap
   // hints first; a mouse move then reports the best relation's type, or -1, to
   // g_mouse_cursor_callback); calls g_mouse_event_callback. Any other message stores the
@@ -171,6 +171,10 @@ class YM_Mouse_Tool {
   // e leaves the drawing: relations and candidates about it are deleted, it leaves the
   // queue, and the rubbers drop their shapes that paint it.
   void forget_entity(const YM_Drawable* e);
+  // The same for every entity at once: relations, candidates and the queue are emptied,
+  // the hints erased and the feedback rubber drops the shapes that paint entities
+  // (snapping stays as it was).
+  void forget_all_entities();
 
  protected:
   // Slot 11. The snap search (see the file comment).

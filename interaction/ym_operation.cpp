@@ -70,6 +70,7 @@ void YM_Operation::init(HWND w, YM_Drawing* d) {
   image_snap_needs_key_ = false;
   // A drawing this operation already owns and is not given again would be lost.
   if (drawing_ && drawing_ != d) close_drawing();
+  if (drawing_ != d) drop_entity_references_();
   drawing_ = d;
   window_ = w;
   init_undoredo(d);
@@ -86,6 +87,8 @@ void YM_Operation::init(HWND w, const char* name) {
 
 void YM_Operation::create_drawing(const char* name) {
   clear_selectlist(false);
+  // The tools' snapping state and feedback point at entities about to be deleted.
+  drop_entity_references_();
   // The views point at the drawing about to be deleted: drop them first.
   views_.kill_all();
   // The recorder before the drawing, as in close_drawing.
@@ -102,6 +105,7 @@ void YM_Operation::create_drawing(const char* name) {
 bool YM_Operation::close_drawing() {
   is_modified_ = true;
   clear_selectlist(false);
+  drop_entity_references_();
   views_.kill_all();
   // The recorder goes first: its steps may own objects that point into the drawing,
   // while steps about objects still in the drawing leave them to it.
@@ -116,6 +120,7 @@ void YM_Operation::drawing(YM_Drawing* d) {
   // The selected entities belong to the old drawing, which lives on with the caller:
   // their status goes back to normal while they still exist.
   clear_selectlist(false);
+  drop_entity_references_();
   drawing_ = d;
   for (YM_Draw_Render* v = views_.head(); v; v = v->next()) {
     v->drawing(d);
@@ -305,15 +310,8 @@ void YM_Operation::feedback_overpainted() {
 
 void YM_Operation::drop_entity_references_() {
   for (Gx_Void_List* list : {&tools_, &doomed_tools_})
-    for (Gx_Void_Node* n = list->head; n; n = n->next) {
-      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
-      tool->rubber().reset();
-      tool->hint_rubber().reset();
-      const bool snapping = tool->is_snap();
-      tool->snap_stop();
-      tool->queue_list().remove_all();
-      tool->is_snap(snapping);
-    }
+    for (Gx_Void_Node* n = list->head; n; n = n->next)
+      static_cast<YM_Mouse_Tool*>(n->data)->forget_all_entities();
   for (YM_Draw_Render* v = views_.head(); v; v = v->next()) v->display_list().remove_all();
 }
 

@@ -266,9 +266,9 @@ class YM_Operation {
 
  private:
   void rebuild_touched_(Gx_Void_List& touched);
-  // Before a replay of the history: feedback and snapping state of every tool dropped and
-  // the display lists emptied (the replay may remove any entity; the repaint it asks for
-  // fills the display lists again).
+  // Before a replay of the history or a change of drawing: every tool forgets the
+  // entities it points at (relations, queue, entity feedback) and the display lists are
+  // emptied (a replay may remove any entity; the repaint it asks for fills them again).
   void drop_entity_references_();
   void end_dispatch_();
 

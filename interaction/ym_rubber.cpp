@@ -255,16 +255,25 @@ void YM_Rubber::shown_overpainted() {
 
 void YM_Rubber::forget_entity(const YM_Drawable* e) {
   if (!e) return;
-  auto refers = [e](Gx_Void_List& list) {
+  forget_if_([e](const YM_Rubber_Node& node) { return node.refers_to(e); });
+}
+
+void YM_Rubber::forget_all_entities() {
+  forget_if_([](const YM_Rubber_Node& node) { return node.refers_to_entities(); });
+}
+
+template <class Pred>
+void YM_Rubber::forget_if_(Pred pred) {
+  auto any = [&pred](Gx_Void_List& list) {
     for (Gx_Void_Node* n = list.head; n; n = n->next)
-      if (n->data && static_cast<YM_Rubber_Node*>(n->data)->refers_to(e)) return true;
+      if (n->data && pred(*static_cast<YM_Rubber_Node*>(n->data))) return true;
     return false;
   };
-  auto drop = [e](Gx_Void_List& list) {
+  auto drop = [&pred](Gx_Void_List& list) {
     for (Gx_Void_Node* n = list.head; n;) {
       Gx_Void_Node* next = n->next;
       auto* node = static_cast<YM_Rubber_Node*>(n->data);
-      if (node && node->refers_to(e)) {
+      if (node && pred(*node)) {
         list.remove_node(n);
         delete node;
       }
@@ -272,7 +281,8 @@ void YM_Rubber::forget_entity(const YM_Drawable* e) {
     }
   };
   drop(new_list_);
-  if (!refers(old_list_)) return;
+  if (!any(old_list_)) return;
+  // The frame shown comes down while the entities still exist; the rest goes back up.
   const bool was_shown = shown_.on_screen;
   hide();
   drop(old_list_);

@@ -110,6 +110,9 @@ class YM_Rubber {
   // Drops, without painting, every node that paints e (entity list nodes): first the
   // frame shown is taken down while e still exists, and the rest is put back.
   void forget_entity(const YM_Drawable* e);
+  // The same for every node that points at entities or display nodes (a whole drawing
+  // goes, or a history replay may remove any entity).
+  void forget_all_entities();
 
   // ---- shape adders (nodes with the pen values of the moment) --------------------------
   void draw_line(const Gx_Pt& a, const Gx_Pt& b);
@@ -151,6 +154,9 @@ class YM_Rubber {
   bool paint_xor_(Gx_Void_List& list);
   // Erases the old list as it was painted.
   void erase_shown_();
+  // Drops the nodes `pred` picks (see forget_entity).
+  template <class Pred>
+  void forget_if_(Pred pred);
 
   unsigned char state_ = 0;
   Gx_Void_List new_list_;

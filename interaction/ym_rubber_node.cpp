@@ -466,6 +466,10 @@ YM_Rubber_Drawnode::YM_Rubber_Drawnode() = default;
 YM_Rubber_Drawnode::YM_Rubber_Drawnode(YM_Draw_Node* node, const Gx_Tran& t)
     : node_(node), tran_(t) {}
 
+bool YM_Rubber_Drawnode::refers_to(const YM_Drawable* e) const {
+  return e && node_ && e->draw_node() == node_;
+}
+
 void YM_Rubber_Drawnode::draw(HDC hdc, const Gx_Tran& t) {
   if (!node_) return;
   const auto scoped = pen(hdc, pen_style(), pen_width(), pen_color_for(colour()));

@@ -91,9 +91,13 @@ class YM_Rubber_Node {
   long color() const;
   // (~long entry 5 ^ x) & 0xFFFFFF.
   long highlight_color(long x) const;
-  // True when the node paints the entity (the entity list kind); the rubber drops such
-  // nodes when the entity leaves the drawing.
+  // True when the node paints the entity (the entity list kind, the display node kind
+  // for the entity's own display node); the rubber drops such nodes when the entity
+  // leaves the drawing.
   virtual bool refers_to(const YM_Drawable*) const { return false; }
+  // True for the kinds that point at entities or display nodes (dropped when a whole
+  // drawing goes).
+  virtual bool refers_to_entities() const { return false; }
 
  protected:
   // The pen colour of this pass for colour c (XOR rule or c itself).
@@ -277,6 +281,7 @@ class YM_Rubber_Entity_List : public YM_Rubber_Node {
   YM_Rubber_Entity_List(Gx_Void_List& entities, const Gx_Tran& t, bool highlight);
   void draw(HDC hdc, const Gx_Tran& t) override;
   bool refers_to(const YM_Drawable* e) const override;
+  bool refers_to_entities() const override { return true; }
   Gx_Void_List& entities() { return entities_; }
   const Gx_Tran& transform() const { return tran_; }
   bool highlight() const { return highlight_; }
@@ -325,6 +330,8 @@ class YM_Rubber_Drawnode : public YM_Rubber_Node {
   YM_Rubber_Drawnode();
   YM_Rubber_Drawnode(YM_Draw_Node* node, const Gx_Tran& t);
   void draw(HDC hdc, const Gx_Tran& t) override;
+  bool refers_to(const YM_Drawable* e) const override;
+  bool refers_to_entities() const override { return node_ != nullptr; }
   YM_Draw_Node* node() const { return node_; }
   const Gx_Tran& transform() const { return tran_; }
 

@@ -307,6 +307,7 @@ void YM_Draw_Render::draw_all(HDC hdc) {
   const Gx_Rect visible = qdc_.drw_rect();
   paint_entities_plain_(qdc_, visible);
   qdc_.bitblt(hdc);
+  if (hdc && copies_to_window_(hdc)) operation_->feedback_overpainted();
 }
 
 // ---- partial repaints ------------------------------------------------------------------------

@@ -194,6 +194,46 @@ TEST_F(Mouse_Tool_Test, ToolsOutliveViewsAndGoWithTheirOperation) {
   ym_win::destroy_window(other_window);
 }
 
+// A drawing replaced or closed under a tool that snaps to, queues and drags its entities:
+// the tool forgets them before they are deleted, so later searches, aids and erases read
+// nothing freed (ASan).
+TEST_F(Mouse_Tool_Test, ADrawingReplacedUnderAToolLeavesNoReferences) {
+  struct Drag_Tool : Line_Tool {
+    using Line_Tool::Line_Tool;
+    void mousemove(int) override {
+      if (!get_snap_entity()) return;
+      Gx_Void_List one;
+      one.add(get_snap_entity());
+      rubber().draw_begin();
+      rubber().draw_entity_list(one, translate_transf(3, 3, 0));
+      rubber().draw_line(Gx_Pt(0, 0, 0), snap_pos());
+      rubber().draw_end();
+    }
+  };
+  fill_window(op().settings().get_long_val(ym_long_key::kBackgroundColor));
+  const auto before = pixels();
+  op().settings().set_snap_val(ym_snap_key::kExtensionAid, 1);
+  for (int round = 0; round < 3; ++round) {
+    auto* tool = new Drag_Tool(&op());
+    tool->snap_start();
+    shown_line(Gx_Pt(0, 0, 0), Gx_Pt(10, 0, 0));
+    play({{WM_MOUSEMOVE, 25, 20}});
+    ASSERT_EQ(tool->queue_list().get_count(), 1);
+    ASSERT_EQ(tool->rubber().old_list().get_count(), 2);
+    if (round == 0) op().create_drawing("next");
+    YM_Drawing* old = op().drawing();
+    if (round == 1) op().drawing(new YM_Drawing());  // the old one is the caller's again
+    if (round == 2) op().init(window(), new YM_Drawing());
+    EXPECT_TRUE(tool->queue_list().is_empty());
+    EXPECT_EQ(tool->get_relation(), nullptr);
+    EXPECT_EQ(tool->rubber().old_list().get_count(), 1) << "the plain shape stays";
+    play({{WM_MOUSEMOVE, 45, 21}, {WM_MOUSEMOVE, 46, 21}});
+    tool->rubber().reset();
+    EXPECT_EQ(pixels(), before) << round << dump_window("round" + std::to_string(round));
+    if (round == 1) delete old;
+  }
+}
+
 TEST_F(Mouse_Tool_Test, APoppedToolOutlivingItsOperationIsSafe) {
   HWND other_window = ym_win::create_window(40, 40);
   auto* other = new YM_Operation();
