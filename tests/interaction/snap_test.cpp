@@ -11,6 +11,7 @@
 
 #include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
+#include "entities/ym_circle.h"
 #include "entities/ym_line.h"
 #include "entities/ym_lines.h"
 #include "interaction/ym_operation.h"
@@ -323,6 +324,42 @@ TEST_F(Snap_Test, UndoAndRedoDropReferencesToWhatTheyRemove) {
   op().rec_cmd_end();
   play({{WM_MOUSEMOVE, 49, 21}});
   EXPECT_EQ(line_tool->get_relation(), nullptr);
+}
+
+// The same rule with the engine's own entities: a line's end beats a nearer point on a
+// circle whichever is painted first; a circle's centre is snapped to but has no entity
+// for the host.
+TEST_F(Snap_Test, LineEndBeatsCircleInEitherOrderAndCentreSnapsHaveNoEntity) {
+  for (bool line_first : {true, false}) {
+    view().display_list().remove_all();
+    auto* line = new YM_Line(Gx_Pt(0, 0, 0), Gx_Pt(10, 0, 0));
+    auto* circle = new YM_Circle(Gx_Pt(17, 0, 0), 6.0);
+    for (YM_Drawable* e : {static_cast<YM_Drawable*>(line), static_cast<YM_Drawable*>(circle)}) {
+      e->general().layer(nullptr);
+      e->build_draw();
+    }
+    if (line_first) {
+      show(add(line));
+      show(add(circle));
+    } else {
+      show(add(circle));
+      show(add(line));
+    }
+    tool->snap_restart();
+    tool->at(Gx_Pt(11, 1, 0));  // 0.08 from the circle, 1.4 from the line's end
+    ASSERT_EQ(tool->relation_list().get_count(), 2) << line_first;
+    EXPECT_EQ(tool->get_relation()->type(), 14) << line_first;
+    EXPECT_EQ(tool->get_snap_entity(), line);
+    EXPECT_EQ(tool->snap_pos(), Gx_Pt(10, 0, 0));
+
+    Gx_Pt snapped;
+    int type = 0;
+    Gx_Void_List entities;
+    EXPECT_FALSE(api_get_snap_pos(view(), Gx_Pt(17, 1, 0), snapped, type, entities));
+    EXPECT_EQ(type, 16);
+    EXPECT_EQ(snapped, Gx_Pt(17, 0, 0));
+    EXPECT_TRUE(entities.is_empty());
+  }
 }
 
 TEST_F(Snap_Test, RelationMarksOutlineLinesAndChains) {
