@@ -142,6 +142,14 @@ const Kind_Case kKinds[] = {
     {"far line",
      [] { return std::make_unique<YM_Rubber_Line>(Gx_Pt(-1e300, 5, 0), Gx_Pt(1e300, 9, 0)); }},
     {"NaN line", [] { return std::make_unique<YM_Rubber_Line>(Gx_Pt(NAN, 5, 0), Gx_Pt(9, 9, 0)); }},
+    {"huge circle", [] { return std::make_unique<YM_Rubber_Circle>(Gx_Pt(20, 20, 0), 1e300); }},
+    {"NaN arc",
+     [] {
+       return std::make_unique<YM_Rubber_Arc>(Gx_Pt(NAN, 20, 0), Gx_Pt(32, 20, 0),
+                                              Gx_Pt(20, NAN, 0));
+     }},
+    {"huge ellipse",
+     [] { return std::make_unique<YM_Rubber_Ellipse>(Gx_Pt(20, 20, 0), 1e300, 1e299, 0, 0, 1); }},
 };
 
 class Rubber_Kind_Test : public Rubber_Node_Test,
@@ -157,7 +165,9 @@ TEST_P(Rubber_Kind_Test, ShowsItsColourAndIsItsOwnInverse) {
   const auto before = canvas.pixels();
   SetROP2(canvas.dc(), R2_NOTXORPEN);
   node->draw(canvas.dc(), Gx_Tran());
-  const bool degenerate = std::string(k.name) == "NaN line";
+  // Far-away and non-finite shapes may leave the canvas untouched; they must not fail.
+  const std::string name = k.name;
+  const bool degenerate = name.rfind("NaN", 0) == 0 || name.rfind("huge", 0) == 0;
   int painted = 0;
   for (std::uint32_t px : canvas.pixels())
     if (px != rgb(kBackground)) {
