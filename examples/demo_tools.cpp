@@ -48,6 +48,10 @@ class Line_Tool : public YM_Mouse_Tool {
     clear_pos_list();
     op->invalidate();
   }
+  void rbuttondown(int) override {
+    rubber().reset();
+    clear_pos_list();
+  }
   void mousemove(int) override {
     if (pos_list().get_count() != 1) return;
     char text[64];
@@ -169,6 +173,28 @@ bool demo_tools_session(const std::string& out_dir) {
     op.get_active_tool()->rubber().reset();
     ok = write_png(hwnd, out_dir + "/session-4.png") && ok;
 
+    // The extension and perpendicular aids: from a point above the base, the cursor near
+    // the base's extension is pulled onto it (a dashed hint back to the base's end), and
+    // near the perpendicular foot it is pulled onto the perpendicular (a marker at the foot).
+    op.settings().set_snap_val(ym_snap_key::kExtensionAid, 1);
+    op.settings().set_snap_val(ym_snap_key::kPerpendicularAid, 1);
+    op.settings().set_snap_val(ym_snap_key::kHorizontalAid, 0);
+    op.settings().set_snap_val(ym_snap_key::kVerticalAid, 0);
+    new Line_Tool(&op);
+    const Gx_Pt on_base = Gx_Pt(150, 41) * t;
+    send(op, hwnd, WM_MOUSEMOVE, int(on_base.x), int(on_base.y));  // the base is queued
+    const Gx_Pt from = Gx_Pt(300, 200) * t;
+    send(op, hwnd, WM_MOUSEMOVE, int(from.x), int(from.y));
+    send(op, hwnd, WM_LBUTTONDOWN, int(from.x), int(from.y));
+    const Gx_Pt near_extension = Gx_Pt(330, 42) * t;
+    send(op, hwnd, WM_MOUSEMOVE, int(near_extension.x), int(near_extension.y));
+    ok = write_png(hwnd, out_dir + "/session-5.png") && ok;
+    const Gx_Pt near_foot = Gx_Pt(302, 120) * t;
+    send(op, hwnd, WM_MOUSEMOVE, int(near_foot.x), int(near_foot.y));
+    ok = write_png(hwnd, out_dir + "/session-6.png") && ok;
+    send(op, hwnd, WM_RBUTTONDOWN, int(near_foot.x), int(near_foot.y));
+    op.get_active_tool()->snap_stop();
+
     // The feedback is gone without a trace: the window is the drawing with the new line.
     Gx_Void_List touched;
     op.undo(touched);
@@ -181,6 +207,6 @@ bool demo_tools_session(const std::string& out_dir) {
     }
   }
   ym_win::destroy_window(hwnd);
-  if (ok) std::printf("demo: wrote %s/session-1.png ... session-4.png\n", out_dir.c_str());
+  if (ok) std::printf("demo: wrote %s/session-1.png ... session-6.png\n", out_dir.c_str());
   return ok;
 }

@@ -4,6 +4,6 @@
 
 #include <string>
 
-// Plays the session and writes out_dir/session-1.png ... session-4.png. False when a step
+// Plays the session and writes out_dir/session-1.png ... session-6.png. False when a step
 // fails or a picture cannot be written.
 bool demo_tools_session(const std::string& out_dir);
