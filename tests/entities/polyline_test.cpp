@@ -583,6 +583,40 @@ TEST_F(Polyline_Test, SnapshotUndoAndRedoRestoreEveryField) {
   recording(false);
 }
 
+TEST_F(Polyline_Test, RecordedTransformUndoesAndRedoes) {
+  auto pl = make({{0, 0, 0.5, 1, 2}, {4, 0, -0.25}, {4, 4}});
+  pl->global_width(0.5);
+  pl->build_draw();
+  const YM_Polyline before(*pl);
+  const Gx_Tran t = about(Gx_Pt(2, 2), reflect_transf(Gx_Vec(1, 1, 0)) * scale_transf(2.5));
+  recording(true);
+  begin_command("mirror and scale");
+  Gx_Void_List objects;
+  objects.add(pl.get());
+  pl->translate(t, 1);
+  ASSERT_TRUE(recorder()->rec_tran(objects, t.inverse(), t, 0));
+  end_command();
+  const YM_Polyline after(*pl);
+  Gx_Void_List touched;
+  undo(touched);
+  for (unsigned long i = 0; i < pl->count(); ++i) {
+    const YM_Pline_Pos &a = pl->pline_pos()[i], &b = before.pline_pos()[i];
+    expect_pt(a.point, b.point, "undone point", 1e-12);
+    EXPECT_EQ(a.bulge, b.bulge);
+    EXPECT_NEAR(a.start_width, b.start_width, 1e-12);
+    EXPECT_NEAR(a.end_width, b.end_width, 1e-12);
+  }
+  EXPECT_NEAR(pl->global_width(), 0.5, 1e-12);
+  recorder()->redo(touched);
+  for (unsigned long i = 0; i < pl->count(); ++i) {
+    const YM_Pline_Pos &a = pl->pline_pos()[i], &b = after.pline_pos()[i];
+    expect_pt(a.point, b.point, "redone point", 1e-12);
+    EXPECT_EQ(a.bulge, b.bulge);
+    EXPECT_NEAR(a.start_width, b.start_width, 1e-12);
+  }
+  recording(false);
+}
+
 // ---- making and appending
 // -------------------------------------------------------------------------
 

@@ -425,6 +425,68 @@ TEST_F(Spline_Test, SnapshotUndoAndRedoRestoreEveryField) {
   recording(false);
 }
 
+TEST_F(Spline_Test, RecordedTransformUndoesAndRedoes) {
+  auto s = fit_spline();
+  s->starttangent(1, 2, 0);
+  s->endtangent(0, -1, 0);
+  s->build_draw();
+  const YM_Bspline before(*s);
+  const Gx_Tran t = about(Gx_Pt(5, 5), reflect_transf(Gx_Vec(1, 0.5, 0)) * scale_transf(2));
+  recording(true);
+  begin_command("mirror and scale");
+  Gx_Void_List objects;
+  objects.add(s.get());
+  s->translate(t, 1);
+  ASSERT_TRUE(recorder()->rec_tran(objects, t.inverse(), t, 0));
+  end_command();
+  const YM_Bspline after(*s);
+  Gx_Void_List touched;
+  undo(touched);
+  for (int i = 0; i < 3; ++i) expect_pt(s->fitpts()[i], before.fitpts()[i], "undone", 1e-12);
+  expect_pt(s->starttangent(), before.starttangent(), "undone tangent", 1e-12);
+  expect_pt(s->endtangent(), before.endtangent(), "undone tangent", 1e-12);
+  recorder()->redo(touched);
+  for (int i = 0; i < 3; ++i) expect_pt(s->fitpts()[i], after.fitpts()[i], "redone", 1e-12);
+  expect_pt(s->starttangent(), after.starttangent(), "redone tangent", 1e-12);
+  recording(false);
+}
+
+TEST_F(Spline_Test, BadInputBuildsBoundedData) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* what;
+    std::vector<Gx_Pt> fit;
+    std::vector<Gx_Pt> ctl;
+  } cases[] = {
+      {"coincident fit points", {Gx_Pt(1, 1), Gx_Pt(1, 1), Gx_Pt(1, 1)}, {}},
+      {"NaN fit point", {Gx_Pt(0, 0), Gx_Pt(nan, 1), Gx_Pt(4, 0)}, {}},
+      {"huge fit points", {Gx_Pt(-1e300, 0), Gx_Pt(0, 1e300), Gx_Pt(1e300, 0)}, {}},
+      {"coincident control points", {}, {Gx_Pt(2, 2), Gx_Pt(2, 2), Gx_Pt(2, 2), Gx_Pt(2, 2)}},
+      {"infinite control point", {}, {Gx_Pt(0, 0), Gx_Pt(inf, 0), Gx_Pt(2, 2), Gx_Pt(3, 0)}},
+  };
+  for (const Case& c : cases) {
+    YM_Bspline s;
+    s.fitpts().init(static_cast<int>(c.fit.size()), c.fit.data());
+    s.ctlpts().init(static_cast<int>(c.ctl.size()), c.ctl.data());
+    s.build_draw();
+    EXPECT_LE(s.edge().count, 1000) << c.what;
+    const auto picture = paint_on_surface(s, entity_test::y_up_view(16));
+    EXPECT_TRUE(picture.balanced()) << c.what;
+    Gx_Pt_List picked;
+    Gx_Pt snapped;
+    int type = 0, sub = 0;
+    s.pick(Gx_Pt(1, 1), picked, 0.5, snapped, type, sub);
+  }
+  for (short degree : {short(-5), short(0), short(32767)}) {
+    auto s = control_spline();
+    s->degree(degree);
+    s->build_draw();
+    EXPECT_FALSE(s->generated()) << degree;
+    EXPECT_EQ(s->edge().count, 4) << degree;
+  }
+}
+
 TEST_F(Spline_Test, KeyPointsMarkTheFitPointsOnTheSurface) {
   YM_Bspline s;
   fill(s.fitpts(), {Gx_Pt(4, 4), Gx_Pt(12, 12)});
