@@ -220,12 +220,16 @@ bool YM_Bspline::get_ptlist_by_params(double d0, double d1, Gx_Pt_List& out) con
 
 void YM_Bspline::build_draw() {
   if (fit_.count == 0 && control_.count == 0) return;
-  std::vector<Gx_Pt> result;
+  // Buffers kept from build to build (the engine runs on one thread), so that a
+  // rebuild allocates only what the generators themselves need.
+  static thread_local std::vector<Gx_Pt> flat, result;
+  static thread_local std::vector<double> weights;
+  const std::vector<Gx_Pt>* points = &result;
   if (control_.count > 0) {
     const int n = control_.count;
-    std::vector<Gx_Pt> flat(control_.points, control_.points + n);
+    flat.assign(control_.points, control_.points + n);
     for (Gx_Pt& p : flat) p.z = 0.0;
-    const std::vector<double> weights(static_cast<size_t>(n), 1.0);
+    weights.assign(static_cast<size_t>(n), 1.0);
     const unsigned long knots = usable_knot_count();
     // Knot arrays are bounded by kMaxAlloc, well inside int.
     const int knot_count = static_cast<int>(std::min<unsigned long>(knots, INT_MAX));
@@ -233,20 +237,19 @@ void YM_Bspline::build_draw() {
     gr_splinegen1(degree_, spline_flag_, knot_count, knot_count ? knots_ : nullptr, fit_tol_, n,
                   flat.data(), weights.data(), 0.0, kSamplesPerSpan, out_count, result);
     generated_ = out_count > 0 && !result.empty();
-    if (!generated_) result = std::move(flat);
+    if (!generated_) points = &flat;
   } else {
     Generate_Spline gen(degree_, fit_.count, kFitMergeTol, start_tangent_.x, start_tangent_.y,
                         start_tangent_.z, end_tangent_.x, end_tangent_.y, end_tangent_.z, 0,
                         kFitDensity);
     std::copy(fit_.points, fit_.points + fit_.count, gen.point_buffer());
     gen.generate();
-    result = gen.result();
+    result.assign(gen.result().begin(), gen.result().end());
     generated_ = true;
   }
-  if (result.empty()) return;
-  if (result.size() > static_cast<size_t>(INT_MAX)) return;
+  if (points->empty() || points->size() > static_cast<size_t>(INT_MAX)) return;
   Gx_Pt_Set& line = edge();
-  fill_set(line, result.data(), static_cast<int>(result.size()));
+  fill_set(line, points->data(), static_cast<int>(points->size()));
   line.build_rect(rect());
   build_draw_node_with_ltype(line);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/ym_context.h"
@@ -142,65 +143,142 @@ struct Write_Sink {
   }
 };
 
-// Signed area (shoelace, y up) of a closed outline whose last point repeats the first.
-double signed_area(const Gx_Pt* p, int n) {
-  double s = 0.0;
-  for (int i = 0; i + 1 < n; ++i) s += p[i].x * p[i + 1].y - p[i + 1].x * p[i].y;
-  return s / 2.0;
+// unit2 and near_point: inline forms of normalise and same_point for the loops below,
+// which run for every segment of a wide outline.
+
+// Unit vector of (x, y) in the plane; the library's normalise takes over near the
+// double range, where the plain square root would overflow or underflow. A zero vector
+// gives zero.
+inline Gx_Vec unit2(double x, double y) {
+  const double l = std::sqrt(x * x + y * y);
+  if (l > 1e-150 && std::isfinite(l)) return Gx_Vec(x / l, y / l, 0.0);
+  const Gx_Uvec u = normalise(Gx_Vec(x, y, 0.0));
+  return Gx_Vec(u.x, u.y, 0.0);
 }
 
-// One piece of the wide outline: a quadrilateral of one segment (corners 1 to 4 and
-// corner 1 again) or the plain two-point segment.
-struct Piece {
-  bool quad = false;
-  Gx_Pt c[5];
-  Gx_Pt joint_end;          // the centre-line point at its end
-  double half_start = 0.0;  // half widths at either end
-  double half_end = 0.0;
+// same_point within resabs.
+inline bool near_point(const Gx_Pt& a, const Gx_Pt& b) {
+  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz) <= resabs;
+}
+
+// The outline of a wide centre line, built in the node's own layout: one polyline per
+// piece in `points` (counts in `counts`), bevels appended after the pieces.
+class Wide_Outline {
+ public:
+  Wide_Outline(std::vector<int>& counts, std::vector<Gx_Pt>& points)
+      : counts_(counts), points_(points) {}
+
+  // Pieces of the centre line p[0..n-1] with the start and end widths of each point.
+  void build(const Gx_Pt* p, int n, const double* start_widths, const double* end_widths) {
+    info_.reserve(static_cast<size_t>(n));
+    counts_.reserve(static_cast<size_t>(n));
+    points_.reserve(static_cast<size_t>(n) * 5);
+    for (int j = 0; j + 1 < n; ++j) {
+      if (near_point(p[j], p[j + 1])) continue;
+      const double sw = usable_width(start_widths[j]);
+      const double ew = usable_width(end_widths[j]);
+      Info& in = info_.emplace_back();
+      in.at = points_.size();
+      in.joint = p[j + 1];
+      in.half_end = ew / 2.0;
+      in.half_start = sw / 2.0;
+      in.quad = sw != 0.0 || ew != 0.0;
+      if (!in.quad) {
+        counts_.push_back(2);
+        points_.push_back(p[j]);
+        points_.push_back(p[j + 1]);
+        continue;
+      }
+      // Corners from the right-hand normal (d.y, -d.x) of the segment's direction d.
+      const Gx_Vec u = unit2(p[j + 1].y - p[j].y, p[j].x - p[j + 1].x);
+      const Gx_Pt c0 = p[j] + u * (sw / 2.0), c1 = p[j + 1] + u * (ew / 2.0);
+      const Gx_Pt c2 = p[j + 1] - u * (ew / 2.0), c3 = p[j] - u * (sw / 2.0);
+      counts_.push_back(5);
+      points_.insert(points_.end(), {c0, c1, c2, c3, c0});
+      // A mitre moves corners along these very lines, so they stay valid.
+      in.side[0] = unit2(c1.x - c0.x, c1.y - c0.y);
+      in.side[1] = unit2(c2.x - c3.x, c2.y - c3.y);
+    }
+    // Mitre joins between consecutive quadrilaterals (not across the closing vertex).
+    for (size_t k = 0; k + 1 < info_.size(); ++k) {
+      const Info& e = info_[k];
+      const Info& f = info_[k + 1];
+      if (!e.quad || !f.quad) continue;
+      Gx_Pt* ec = &points_[e.at];
+      Gx_Pt* fc = &points_[f.at];
+      if (near_point(ec[1], ec[2]) || near_point(fc[0], fc[3])) continue;
+      join(e, f, 0, 0, 1, 0, 4);   // the side of corners 1 and 2
+      join(e, f, 1, 3, 2, 3, -1);  // the side of corners 4 and 3
+    }
+    for (const Bevel& b : bevels_) {
+      counts_.push_back(4);
+      points_.insert(points_.end(), b.c, b.c + 4);
+    }
+  }
+
+ private:
+  struct Info {
+    size_t at = 0;  // first corner in points_
+    bool quad = false;
+    Gx_Pt joint;              // the centre-line point at its end
+    double half_start = 0.0;  // half widths at either end
+    double half_end = 0.0;
+    Gx_Vec side[2];  // unit directions, corner 1 to 2 and corner 4 to 3
+  };
+  struct Bevel {
+    Gx_Pt c[4];
+  };
+
+  // The joint and the two corners, closed and turning like the quadrilaterals
+  // (counter-clockwise), or the winding fill would cancel where they overlap.
+  void bevel(const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& joint) {
+    Bevel t{{joint, a, b, joint}};
+    const double turn = (a.x - joint.x) * (b.y - joint.y) - (a.y - joint.y) * (b.x - joint.x);
+    if (turn < 0.0) std::swap(t.c[1], t.c[2]);
+    bevels_.push_back(t);
+  }
+
+  // Joins side s (0: corners 1 to 2, 1: corners 4 to 3) of e and f; `from` is the
+  // side's first corner, `moved_e` and `moved_f` the corners that take the mitre point
+  // (`also_f`, when not negative, too).
+  void join(const Info& e, const Info& f, int s, int from, int moved_e, int moved_f, int also_f) {
+    const Gx_Vec& d1 = e.side[s];
+    const Gx_Vec& d2 = f.side[s];
+    if ((d1.x == 0.0 && d1.y == 0.0) || (d2.x == 0.0 && d2.y == 0.0)) return;
+    Gx_Pt* ec = &points_[e.at];
+    Gx_Pt* fc = &points_[f.at];
+    // A reversal (within resnor): no crossing worth having.
+    const double rx = d1.x + d2.x, ry = d1.y + d2.y;
+    if (rx * rx + ry * ry <= resnor * resnor) {
+      bevel(ec[moved_e], fc[moved_f], e.joint);
+      return;
+    }
+    // The crossing of the two edge lines; parallel lines (straight on) need no join.
+    const double den = d1.x * d2.y - d1.y * d2.x;
+    if (std::fabs(den) <= resnor) return;
+    const double px = fc[from].x - ec[from].x, py = fc[from].y - ec[from].y;
+    const double t = (px * d2.y - py * d2.x) / den;
+    const double x = ec[from].x + d1.x * t, y = ec[from].y + d1.y * t;
+    const double limit = YM_Polyline::kMitreLimit * std::max(e.half_end, f.half_start);
+    const double jx = x - e.joint.x, jy = y - e.joint.y;
+    if (!(jx * jx + jy * jy <= limit * limit)) {
+      bevel(ec[moved_e], fc[moved_f], e.joint);
+      return;
+    }
+    ec[moved_e].x = fc[moved_f].x = x;
+    ec[moved_e].y = fc[moved_f].y = y;
+    if (also_f >= 0) {
+      fc[also_f].x = x;
+      fc[also_f].y = y;
+    }
+  }
+
+  std::vector<int>& counts_;
+  std::vector<Gx_Pt>& points_;
+  std::vector<Info> info_;
+  std::vector<Bevel> bevels_;
 };
-
-struct Bevel {
-  Gx_Pt c[4];
-};
-
-void add_bevel(std::vector<Bevel>& bevels, const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& joint) {
-  Bevel t;
-  t.c[0] = joint;
-  t.c[1] = a;
-  t.c[2] = b;
-  t.c[3] = joint;
-  // The quadrilaterals run counter-clockwise; so must the bevels, or the winding fill
-  // would cancel where they overlap.
-  if (signed_area(t.c, 4) < 0.0) std::swap(t.c[1], t.c[2]);
-  bevels.push_back(t);
-}
-
-// Joins the side of e and f whose edges run from corner `from` to corner `to`
-// (corner indexes into c); `moved_e` and `moved_f` are the corners that take the mitre
-// point (`also_f`, when not negative, too).
-void mitre_side(Piece& e, Piece& f, int from, int to, int moved_e, int moved_f, int also_f,
-                std::vector<Bevel>& bevels) {
-  const Gx_Uvec d1 = normalise(e.c[to] - e.c[from]);
-  const Gx_Uvec d2 = normalise(f.c[to] - f.c[from]);
-  const Gx_Pt joint = e.joint_end;
-  if (antiparallel(d2, d1)) {
-    add_bevel(bevels, e.c[moved_e], f.c[moved_f], joint);
-    return;
-  }
-  Gx_Pt x;
-  if (!api_ym_lines_intersection(e.c[from], d1, f.c[from], d2, x)) return;  // straight on
-  const double half = std::max(e.half_end, f.half_start);
-  if (!(distance(Gx_Pt(x.x, x.y, joint.z), joint) <= YM_Polyline::kMitreLimit * half)) {
-    add_bevel(bevels, e.c[moved_e], f.c[moved_f], joint);
-    return;
-  }
-  e.c[moved_e].x = f.c[moved_f].x = x.x;
-  e.c[moved_e].y = f.c[moved_f].y = x.y;
-  if (also_f >= 0) {
-    f.c[also_f].x = x.x;
-    f.c[also_f].y = x.y;
-  }
-}
 
 // The filled display node of a wide polyline: the outline pieces filled with the nonzero
 // winding rule, so that overlapping pieces add up instead of cancelling.
@@ -445,62 +523,14 @@ void YM_Polyline::build_draw() {
     return;
   }
 
-  // Outline pieces, one per segment between distinct points.
-  std::vector<Piece> pieces;
-  pieces.reserve(counter.total);
-  const Gx_Pt* p = line.points;
-  for (int j = 0; j + 1 < total; ++j) {
-    if (same_point(p[j], p[j + 1], resabs)) continue;
-    Piece piece;
-    const double sw = usable_width(start_widths[j]);
-    const double ew = usable_width(end_widths[j]);
-    piece.joint_end = p[j + 1];
-    piece.half_start = sw / 2.0;
-    piece.half_end = ew / 2.0;
-    if (sw != 0.0 || ew != 0.0) {
-      piece.quad = true;
-      const Gx_Vec u = Gx_Vec(normalise((p[j + 1] - p[j]) * Gx_Vec(0, 0, 1)));
-      piece.c[0] = p[j] + u * (sw / 2.0);
-      piece.c[1] = p[j + 1] + u * (ew / 2.0);
-      piece.c[2] = p[j + 1] - u * (ew / 2.0);
-      piece.c[3] = p[j] - u * (sw / 2.0);
-      piece.c[4] = piece.c[0];
-    } else {
-      piece.c[0] = p[j];
-      piece.c[1] = p[j + 1];
-    }
-    pieces.push_back(piece);
-  }
-
-  // Mitre joins between consecutive quadrilaterals (not across the closing vertex).
-  std::vector<Bevel> bevels;
-  for (size_t k = 0; k + 1 < pieces.size(); ++k) {
-    Piece& e = pieces[k];
-    Piece& f = pieces[k + 1];
-    if (!e.quad || !f.quad) continue;
-    if (same_point(e.c[1], e.c[2], resabs) || same_point(f.c[0], f.c[3], resabs)) continue;
-    mitre_side(e, f, 0, 1, 1, 0, 4, bevels);   // the side of corners 1 and 2
-    mitre_side(e, f, 3, 2, 2, 3, -1, bevels);  // the side of corners 4 and 3
-  }
-
   std::vector<int> counts;
   std::vector<Gx_Pt> points;
-  counts.reserve(pieces.size() + bevels.size());
-  points.reserve(pieces.size() * 5 + bevels.size() * 4);
-  for (const Piece& piece : pieces) {
-    const int n = piece.quad ? 5 : 2;
-    counts.push_back(n);
-    points.insert(points.end(), piece.c, piece.c + n);
-  }
-  for (const Bevel& b : bevels) {
-    counts.push_back(4);
-    points.insert(points.end(), b.c, b.c + 4);
-  }
+  Wide_Outline(counts, points).build(line.points, total, start_widths.data(), end_widths.data());
 
   long colour = general().color();
   if (colour == background_colour()) colour = ~colour & 0xFFFFFF;
   auto* node = new Wide_Outline_Node(colour, nullptr);
-  node->init(static_cast<int>(counts.size()), counts.data(), points.data());
+  node->adopt(std::move(counts), std::move(points));
   node->set_fill(true);
   set_draw_node(node);
 }
