@@ -1,5 +1,7 @@
 #include "core/ym_drawing.h"
 
+#include <cmath>
+
 #include <unordered_set>
 #include <vector>
 
@@ -327,21 +329,51 @@ void YM_Drawing::print(HDC, const Gx_Tran&) {}
 
 // ---- delta coding ----------------------------------------------------------------------
 
+namespace {
+
+// What a chain continues from: the remembered coordinate, or 0 when it is not finite
+// (after an infinite or NaN coordinate the chain restarts, on both sides alike).
+double chain_base(double remembered) {
+  return std::isfinite(remembered) ? remembered : 0.0;
+}
+
+// The difference to write for the coordinate v after base b. The rounded difference
+// v - b decodes to v unless the decoder's sum b + d rounds the other way on a tie; the
+// doubles that decode to v form one interval around v - b, so when any does, one within
+// two units in the last place of the rounded difference does: those are tried nearest
+// first. Without one the rounded difference stays (the sum is then one rounding off).
+double delta_for(double v, double b) {
+  const double d = v - b;
+  if (!std::isfinite(d) || d + b == v) return d;
+  double lo = d, hi = d;
+  for (int step = 0; step < 2; ++step) {
+    hi = std::nextafter(hi, HUGE_VAL);
+    if (hi + b == v) return hi;
+    lo = std::nextafter(lo, -HUGE_VAL);
+    if (lo + b == v) return lo;
+  }
+  return d;
+}
+
+}  // namespace
+
 void YM_Drawing::fo_position(Gx_Pt& p) {
-  const double dx = p.x - delta_position.x;
-  const double dy = p.y - delta_position.y;
+  const double bx = chain_base(delta_position.x);
+  const double by = chain_base(delta_position.y);
+  const double dx = delta_for(p.x, bx);
+  const double dy = delta_for(p.y, by);
   // Remember what the decoder will hold after this point (its own sums, in its order of
   // operands), not the input: the rounding of one difference then never carries on.
-  delta_position.x = dx + delta_position.x;
-  delta_position.y = dy + delta_position.y;
+  delta_position.x = dx + bx;
+  delta_position.y = dy + by;
   delta_position.z = p.z;
   p.x = dx;
   p.y = dy;
 }
 
 void YM_Drawing::fi_position(Gx_Pt& p) {
-  p.x += delta_position.x;
-  p.y += delta_position.y;
+  p.x += chain_base(delta_position.x);
+  p.y += chain_base(delta_position.y);
   delta_position = p;
 }
 

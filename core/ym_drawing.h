@@ -170,14 +170,22 @@ class YM_Drawing {
   // which only has its own sums, drift from the input once one sum is rounded, and stay
   // off for every later point.
   // The decoder's sum gives back the input exactly whenever some double difference can:
-  // always when the difference itself is exact (a coordinate of the previous one's sign
-  // and at least half its magnitude, as in a run of nearby points, or both on one binary
-  // grid: integers, halves, 1/64ths ...). Otherwise (1 after 1e30, for instance) the
-  // decoded value is off by one rounding of the decoder's sum, and the next coordinates
-  // come back exactly again.
+  // the encoder writes the rounded difference, or when the decoder's sum of it rounds the
+  // other way (a tie), the nearest neighbouring difference that sums to the input. That
+  // is always so when the difference itself is exact (a coordinate of the previous one's
+  // sign and at least half its magnitude, as in a run of nearby points, or both on one
+  // binary grid: integers, halves, 1/64ths ...). Otherwise (1 after 1e30, for instance)
+  // the decoded value is off by one rounding of the decoder's sum, and the next
+  // coordinates come back exactly again.
   //
-  // fi_position (decode): adds the remembered x and y to p.x and p.y, then remembers the
-  // whole result. The first point of a sequence always comes back exactly.
+  // Non-finite coordinates: an infinite or NaN x or y is written as itself and comes back
+  // as itself (a difference beyond the double range comes back infinite); the chain of
+  // that coordinate then restarts, both sides taking the next value as a difference to 0,
+  // so the points after it come back as well.
+  //
+  // fi_position (decode): adds the remembered x and y (0 for one that is not finite) to
+  // p.x and p.y, then remembers the whole result. The first point of a sequence always
+  // comes back exactly.
   void fo_position(Gx_Pt& p);
   void fi_position(Gx_Pt& p);
 

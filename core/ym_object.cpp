@@ -109,6 +109,12 @@ void YM_Object::modify_real(int code, double value) {
   }
 }
 
+void YM_Object::modify_real_moving(int code, double value, int point_code, const Gx_Pt& new_point) {
+  if (!api_if_record_command()) return;
+  if (YM_Undo_Redo* r = api_get_active_undo_redo())
+    r->rec_real(this, get_real(code), value, code, point_code, get_point(point_code), new_point);
+}
+
 void YM_Object::modify_string(int, const char*) {}
 void YM_Object::modify_tran(Gx_Tran&, Gx_Tran&, int) {}
 

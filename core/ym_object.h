@@ -163,6 +163,9 @@ class YM_Object {
   void modify_point(int code, Gx_Pt value);
   void modify_long(int code, long value);
   void modify_real(int code, double value);
+  // A real change that moves the point property point_code to new_point (read before the
+  // change, like the old number): its step restores that point exactly on undo.
+  void modify_real_moving(int code, double value, int point_code, const Gx_Pt& new_point);
   // Record nothing (string and transform steps are recorded by their callers).
   void modify_string(int code, const char* value);
   void modify_tran(Gx_Tran& undo_tran, Gx_Tran& redo_tran, int code);

@@ -258,10 +258,16 @@ void YM_Long_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
 }
 
 void YM_Real_Cmd::undo(YM_Drawing*, Gx_Void_List&) {
-  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_real(code_, old_); });
+  for_each_rebuilt(objects(), [this](YM_Object* obj) {
+    obj->set_real(code_, old_);
+    if (moves_point_) obj->set_point(point_code_, old_point_);
+  });
 }
 void YM_Real_Cmd::redo(YM_Drawing*, Gx_Void_List&) {
-  for_each_rebuilt(objects(), [this](YM_Object* obj) { obj->set_real(code_, new_); });
+  for_each_rebuilt(objects(), [this](YM_Object* obj) {
+    obj->set_real(code_, new_);
+    if (moves_point_) obj->set_point(point_code_, new_point_);
+  });
 }
 
 namespace {

@@ -199,9 +199,33 @@ class YM_Real_Cmd : public YM_Value_Cmd_<double> {
   YM_Real_Cmd() = default;
   YM_Real_Cmd(const Gx_Void_List& objects, double old_value, double new_value, int code)
       : YM_Value_Cmd_(objects, old_value, new_value, code) {}
-  // set_real(code, old / new) on each object in order, then its build_draw.
+  // A real write that moves a point property of its object (a line's length or angle
+  // moves its end). Replaying the old number alone cannot always restore the point: a
+  // length of 0 leaves no direction to lengthen along, a negative one reverses it, a
+  // non-finite one leaves no length. So the step also keeps the point the write replaced
+  // and the one it produced, and puts that point back after replaying the number.
+  YM_Real_Cmd(const Gx_Void_List& objects, double old_value, double new_value, int code,
+              int point_code, const Gx_Pt& old_point, const Gx_Pt& new_point)
+      : YM_Value_Cmd_(objects, old_value, new_value, code),
+        moves_point_(true),
+        point_code_(point_code),
+        old_point_(old_point),
+        new_point_(new_point) {}
+  // set_real(code, old / new) on each object in order, then (for a step that moves a
+  // point) set_point(point code, old / new point), then its build_draw.
   void undo(YM_Drawing* drawing, Gx_Void_List& touched) override;
   void redo(YM_Drawing* drawing, Gx_Void_List& touched) override;
+
+  bool moves_point() const { return moves_point_; }
+  int point_code() const { return point_code_; }
+  const Gx_Pt& old_point() const { return old_point_; }
+  const Gx_Pt& new_point() const { return new_point_; }
+
+ private:
+  bool moves_point_ = false;
+  int point_code_ = 0;
+  Gx_Pt old_point_;
+  Gx_Pt new_point_;
 };
 
 class YM_Point_Cmd : public YM_Value_Cmd_<Gx_Pt> {

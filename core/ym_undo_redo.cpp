@@ -91,6 +91,16 @@ bool YM_Undo_Redo::rec_real(Gx_Void_List& objects, double old_value, double new_
   return true;
 }
 
+bool YM_Undo_Redo::rec_real(YM_Object* obj, double old_value, double new_value, int code,
+                            int point_code, const Gx_Pt& old_point, const Gx_Pt& new_point) {
+  YM_Command* cur = cmd_list_.cur();
+  if (!cur || !obj) return false;
+  Gx_Void_List objects;
+  objects.add(obj);
+  cur->add(new YM_Real_Cmd(objects, old_value, new_value, code, point_code, old_point, new_point));
+  return true;
+}
+
 bool YM_Undo_Redo::rec_string(Gx_Void_List& objects, const char* old_text, const char* new_text,
                               int code) {
   YM_Command* cur = cmd_list_.cur();

@@ -95,6 +95,10 @@ class YM_Undo_Redo {
   bool rec_point(YM_Object* obj, const Gx_Pt& old_value, const Gx_Pt& new_value, int code);
   bool rec_long(Gx_Void_List& objects, long old_value, long new_value, int code);
   bool rec_real(Gx_Void_List& objects, double old_value, double new_value, int code);
+  // A real change of obj that moves its point property point_code from old_point to
+  // new_point; undo and redo put the point back exactly (YM_Real_Cmd).
+  bool rec_real(YM_Object* obj, double old_value, double new_value, int code, int point_code,
+                const Gx_Pt& old_point, const Gx_Pt& new_point);
   // Null texts are empty.
   bool rec_string(Gx_Void_List& objects, const char* old_text, const char* new_text, int code);
   bool rec_tran(Gx_Void_List& objects, const Gx_Tran& undo_tran, const Gx_Tran& redo_tran,

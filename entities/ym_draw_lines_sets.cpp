@@ -4,6 +4,7 @@
 #include "entities/ym_draw_node_p.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 
 using namespace ym_draw_node_detail;
 
@@ -45,16 +46,10 @@ void YM_Draw_Lines_Sets::draw(Gx_Qdc& surface, const Gx_Tran& view) const {
   if (!mem || get_count() == 0) return;
   const COLORREF c = display_color(color());
   const bool fill = is_fill();
-  HBRUSH brush = nullptr;
-  HPEN pen = nullptr;
-  HGDIOBJ old_brush = nullptr, old_pen = nullptr;
-  if (fill) {
-    brush = create_fill_brush(drawable(), c);
-    pen = CreatePen(PS_SOLID, 0, c);
-    old_brush = SelectObject(mem, brush);
-    old_pen = SelectObject(mem, pen);
-    BeginPath(mem);
-  }
+  // The fill's brush and pen, made and selected only for a filled set.
+  ym_win::ScopedBrush brush(mem, fill ? create_fill_brush(drawable(), c) : nullptr);
+  ym_win::ScopedPen pen(mem, fill ? CreatePen(PS_SOLID, 0, c) : nullptr);
+  if (fill) BeginPath(mem);
   bool colour_set = false;
   for (const Item it : *this) {
     if (it.count == 1) {
@@ -74,10 +69,8 @@ void YM_Draw_Lines_Sets::draw(Gx_Qdc& surface, const Gx_Tran& view) const {
   if (fill) {
     EndPath(mem);
     StrokeAndFillPath(mem);
-    SelectObject(mem, old_brush);
-    SelectObject(mem, old_pen);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    pen.reset();
+    brush.reset();
     // Two-point polylines may have changed the surface colour while our pen sat in the
     // DC; let the surface put the pen of its current colour back in place.
     if (colour_set) surface.SetColor(surface.GetColor(), false);
@@ -91,24 +84,17 @@ void YM_Draw_Lines_Sets::draw(HDC hdc, const Gx_Tran& view) const {
     for (const Item it : *this) draw_polyline_on(hdc, it.pts, it.count, view, c);
     return;
   }
-  HBRUSH brush = create_fill_brush(drawable(), c);
-  HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(color()));
-  HGDIOBJ old_brush = SelectObject(hdc, brush);
-  HGDIOBJ old_pen = SelectObject(hdc, pen);
-  BeginPath(hdc);
-  for (const Item it : *this) draw_polyline_on(hdc, it.pts, it.count, view, c);
-  EndPath(hdc);
-  StrokeAndFillPath(hdc);
-  SelectObject(hdc, old_brush);
-  SelectObject(hdc, old_pen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  {
+    ym_win::ScopedBrush brush(hdc, create_fill_brush(drawable(), c));
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, static_cast<COLORREF>(color())));
+    BeginPath(hdc);
+    for (const Item it : *this) draw_polyline_on(hdc, it.pts, it.count, view, c);
+    EndPath(hdc);
+    StrokeAndFillPath(hdc);
+  }
   // The outlines once more over the fill.
-  HPEN outline = CreatePen(PS_SOLID, 0, c);
-  old_pen = SelectObject(hdc, outline);
+  ym_win::ScopedPen outline(hdc, CreatePen(PS_SOLID, 0, c));
   for (const Item it : *this) draw_polyline_on(hdc, it.pts, it.count, view, c);
-  SelectObject(hdc, old_pen);
-  DeleteObject(outline);
 }
 
 void YM_Draw_Lines_Sets::build_rect() {

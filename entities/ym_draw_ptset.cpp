@@ -7,6 +7,7 @@
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 
 namespace {
 
@@ -99,8 +100,7 @@ void ym_draw_ptset_wide(const Gx_Pt* pts, int n, YM_Draw_Node* node, long color,
   HDC dc = qdc.GetDC();
   if (!dc) return;
   const long c = color == background ? (~color & 0xFFFFFF) : color;
-  HPEN pen = CreatePen(PS_SOLID, static_cast<int>(width), static_cast<COLORREF>(c));
-  HGDIOBJ old = pen ? SelectObject(dc, pen) : nullptr;
+  ym_win::ScopedPen pen(dc, CreatePen(PS_SOLID, static_cast<int>(width), static_cast<COLORREF>(c)));
   if (node) {
     node->draw(dc, view);
   } else if (pts && n >= 2) {
@@ -110,8 +110,4 @@ void ym_draw_ptset_wide(const Gx_Pt* pts, int n, YM_Draw_Node* node, long color,
     Polyline(dc, buf.data(), static_cast<int>(buf.size()));
   }
   if (arrow) ym_draw_direction_arrow(pts, n, color, qdc, view);
-  if (pen) {
-    SelectObject(dc, old);
-    DeleteObject(pen);
-  }
 }

@@ -4,6 +4,7 @@
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 
 using namespace ym_draw_node_detail;
 
@@ -36,25 +37,18 @@ void YM_Draw_Solid::draw(Gx_Qdc& surface, const Gx_Tran& view) const {
 void YM_Draw_Solid::draw(HDC hdc, const Gx_Tran& view) const {
   if (!hdc || count < 3) return;
   const COLORREF c = display_color(color());
-  HBRUSH brush = create_fill_brush(drawable(), c);
-  HPEN pen = CreatePen(PS_SOLID, 0, c);
-  HGDIOBJ old_brush = SelectObject(hdc, brush);
-  HGDIOBJ old_pen = SelectObject(hdc, pen);
   const POINT* dev = closed_device_points(points, count, view);
-  BeginPath(hdc);
-  Polyline(hdc, dev, count + 1);
-  EndPath(hdc);
-  StrokeAndFillPath(hdc);
-  SelectObject(hdc, old_brush);
-  SelectObject(hdc, old_pen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+  {
+    ym_win::ScopedBrush brush(hdc, create_fill_brush(drawable(), c));
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, c));
+    BeginPath(hdc);
+    Polyline(hdc, dev, count + 1);
+    EndPath(hdc);
+    StrokeAndFillPath(hdc);
+  }
   // The outline once more over the fill.
-  HPEN outline = CreatePen(PS_SOLID, 0, c);
-  old_pen = SelectObject(hdc, outline);
+  ym_win::ScopedPen outline(hdc, CreatePen(PS_SOLID, 0, c));
   Polyline(hdc, dev, count + 1);
-  SelectObject(hdc, old_pen);
-  DeleteObject(outline);
 }
 
 void YM_Draw_Solid::build_rect() {

@@ -56,19 +56,26 @@ long YM_Straight::get_int(int code) const {
 }
 
 void YM_Straight::set_real(long code, double value) {
-  modify_real(static_cast<int>(code), value);
+  Gx_Pt end = end_;
   switch (code) {
     case ym_line_code::kLength:
-      end_ = start_ + Gx_Vec(normalise(end_ - start_)) * value;
-      return;
+      end = start_ + Gx_Vec(normalise(end_ - start_)) * value;
+      break;
     case ym_line_code::kAngle: {
       const double len = distance(start_, end_);
-      end_ = Gx_Pt(start_.x + len * std::cos(value), start_.y + len * std::sin(value), start_.z);
-      return;
+      end = Gx_Pt(start_.x + len * std::cos(value), start_.y + len * std::sin(value), start_.z);
+      break;
     }
     default:
+      modify_real(static_cast<int>(code), value);
       YM_Geom::set_real(code, value);
+      return;
   }
+  // The length and the angle move the end; their step keeps the end it replaced, since
+  // the old number cannot always rebuild it (a length of 0 leaves no direction, a
+  // negative one reverses it).
+  modify_real_moving(static_cast<int>(code), value, ym_line_code::kEnd, end);
+  end_ = end;
 }
 
 void YM_Straight::set_point(long code, const Gx_Pt& value) {

@@ -18,7 +18,9 @@
 //   int    -204   2 (point count)
 // set_real and set_point record their typed step (code, new value) first, for every code
 // they receive (vertex indexes beyond 1 excepted), also for codes that they then hand to
-// the base or ignore. Writers never rebuild: the caller calls build_draw.
+// the base or ignore. Writers never rebuild: the caller calls build_draw. The length and
+// angle steps also keep the end point they replaced and put it back on undo, so undo
+// restores the line exactly even after a length of 0, a negative or a non-finite one.
 //
 // A zero-length line: the length writer leaves end on start and the angle reader answers
 // 0 (the unit vector of a zero vector is zero).

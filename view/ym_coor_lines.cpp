@@ -13,6 +13,7 @@
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_env.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/user.h"
 #include "view/ym_draw_render.h"
 
@@ -85,76 +86,11 @@ int format_long(char* buf, int size, long v) {
   return static_cast<int>(r.ptr - buf);
 }
 
-// A pen made, selected and, at the end of the scope, deselected and deleted.
-class Scoped_Pen {
- public:
-  Scoped_Pen(HDC hdc, int style, int width, COLORREF color)
-      : hdc_(hdc), pen_(CreatePen(style, width, color)) {
-    if (pen_) old_ = SelectObject(hdc_, pen_);
-  }
-  ~Scoped_Pen() {
-    if (pen_) {
-      if (old_) SelectObject(hdc_, old_);
-      DeleteObject(pen_);
-    }
-  }
-  Scoped_Pen(const Scoped_Pen&) = delete;
-  Scoped_Pen& operator=(const Scoped_Pen&) = delete;
-
- private:
-  HDC hdc_;
-  HPEN pen_;
-  HGDIOBJ old_ = nullptr;
-};
-
-// Transparent text of one colour and alignment; the DC's text settings come back at the
-// end of the scope.
-class Scoped_Text {
- public:
-  Scoped_Text(HDC hdc, COLORREF color, UINT align)
-      : hdc_(hdc),
-        old_mode_(SetBkMode(hdc, TRANSPARENT)),
-        old_color_(SetTextColor(hdc, color)),
-        old_align_(SetTextAlign(hdc, align)) {}
-  ~Scoped_Text() {
-    if (old_align_ != GDI_ERROR) SetTextAlign(hdc_, old_align_);
-    if (old_color_ != CLR_INVALID) SetTextColor(hdc_, old_color_);
-    if (old_mode_ != 0) SetBkMode(hdc_, old_mode_);
-  }
-  Scoped_Text(const Scoped_Text&) = delete;
-  Scoped_Text& operator=(const Scoped_Text&) = delete;
-
- private:
-  HDC hdc_;
-  int old_mode_;
-  COLORREF old_color_;
-  UINT old_align_;
-};
-
-// A font made and selected; deselected and deleted at the end of the scope.
-class Scoped_Font {
- public:
-  Scoped_Font(HDC hdc, int height, int escapement, const char* face)
-      : hdc_(hdc),
-        font_(CreateFontA(height, 0, escapement, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                          kOutStrokePrecis, kClipStrokePrecis, kDraftQuality, kModernFixedPitch,
-                          face)) {
-    if (font_) old_ = SelectObject(hdc_, font_);
-  }
-  ~Scoped_Font() {
-    if (font_) {
-      if (old_) SelectObject(hdc_, old_);
-      DeleteObject(font_);
-    }
-  }
-  Scoped_Font(const Scoped_Font&) = delete;
-  Scoped_Font& operator=(const Scoped_Font&) = delete;
-
- private:
-  HDC hdc_;
-  HFONT font_;
-  HGDIOBJ old_ = nullptr;
-};
+// The label font: made here, selected and deleted through ym_win::ScopedFont.
+HFONT make_font(int height, int escapement, const char* face) {
+  return CreateFontA(height, 0, escapement, 0, 0, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                     kOutStrokePrecis, kClipStrokePrecis, kDraftQuality, kModernFixedPitch, face);
+}
 
 void text_out(HDC hdc, int x, int y, const char* text, int length) {
   if (length > 0) TextOutA(hdc, x, y, text, length);
@@ -406,7 +342,7 @@ void YM_Coor_Lines::draw_coor(HDC hdc, const Gx_Tran& T, const Gx_Rect& V) {
     M = S * translate_transf(V.lt.x + 10.0 * u, V.rb.y + 10.0 * u, 0.0) * T;
   }
 
-  Scoped_Pen pen(hdc, PS_SOLID, 2, kIconColor);
+  ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 2, kIconColor));
   POINT local[16];
   std::vector<POINT> big;
   long offset = 0;
@@ -441,7 +377,7 @@ void YM_Coor_Lines::draw_grid(HDC hdc, const Gx_Tran& T) {
     if (!g_y_dir && g_x_dir) {
       // A 5-pixel shadow along the right and the lower edge of a page shown with x to
       // the right and y downward.
-      Scoped_Pen pen(hdc, PS_SOLID, 0, kPageColor);
+      ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, kPageColor));
       const Gx_Pt wh = Gx_Pt(wd, hd) * T;
       Gx_Pt a = Gx_Pt(wd, 0.0) * T;
       a.y += kShadowPixels;
@@ -455,39 +391,42 @@ void YM_Coor_Lines::draw_grid(HDC hdc, const Gx_Tran& T) {
       b2.y += kShadowPixels;
       api_ym_draw_rect(hdc, a2, b2, 0.0, 1, kPageColor);
     }
-    Scoped_Pen pen(hdc, PS_SOLID, 2, kPageColor);
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 2, kPageColor));
     api_ym_draw_rect(hdc, Gx_Pt(0.0, 0.0) * T, Gx_Pt(wd, hd) * T, 0.0, 0, 0xFFFFFF);
   }
 
   if (mode == 1) {
     {
-      Scoped_Pen pen(hdc, PS_SOLID, 0, kGridColor);
+      ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, kGridColor));
       for (long k = 0; k < h / r; ++k) {
         const double y = static_cast<double>(k * r);
         api_ym_draw_line(hdc, Gx_Pt(0.0, y) * T, Gx_Pt(wd, y) * T);
       }
     }
     {
-      Scoped_Pen pen(hdc, PS_SOLID, 0, 0x000000);
+      ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, 0x000000));
       api_ym_draw_line(hdc, Gx_Pt(0.0, hd) * T, Gx_Pt(wd, hd) * T);
     }
     {
-      Scoped_Pen pen(hdc, PS_SOLID, 0, kGridColor);
+      ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, kGridColor));
       for (long k = 0; k < w / c; ++k) {
         const double x = static_cast<double>(k * c);
         api_ym_draw_line(hdc, Gx_Pt(x, 0.0) * T, Gx_Pt(x, hd) * T);
       }
     }
     {
-      Scoped_Pen pen(hdc, PS_SOLID, 0, 0x000000);
+      ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, 0x000000));
       api_ym_draw_line(hdc, Gx_Pt(wd, 0.0) * T, Gx_Pt(wd, hd) * T);
     }
   } else if (mode == 2) {
     // "宋体" in GBK.
     static const char kSongTi[] = "\xCB\xCE\xCC\xE5";
-    Scoped_Font font(hdc, 16, 0, kSongTi);
-    Scoped_Text text(hdc, kGridColor, TA_RIGHT);
-    Scoped_Pen pen(hdc, PS_SOLID, 0, kGridColor);
+    ym_win::ScopedFont font(hdc, make_font(16, 0, kSongTi));
+    // Transparent text of one colour and alignment until the end of the scope.
+    ym_win::SavedBkMode text_mode(hdc, TRANSPARENT);
+    ym_win::SavedTextColor text_ink(hdc, kGridColor);
+    ym_win::SavedTextAlign text_align(hdc, TA_RIGHT);
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, kGridColor));
     char buf[32];
     auto row = [&](long y_value) {
       const double y = static_cast<double>(y_value);
@@ -513,7 +452,7 @@ void YM_Coor_Lines::draw_grid_screen(HDC hdc) {
   if (!hdc || !g_active_operation) return;
   const COLORREF color = static_cast<COLORREF>(
       g_active_operation->settings().get_long_val(ym_long_key::kScreenGridColor));
-  Scoped_Pen pen(hdc, PS_SOLID, 0, color);
+  ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, color));
   const double right = static_cast<double>(page_width) * column_spacing;
   const double bottom = static_cast<double>(page_height) * row_spacing;
   for (long k = 0; k <= page_height; ++k) {
@@ -538,10 +477,13 @@ void YM_Coor_Lines::draw_rule(HDC hdc, const Gx_Tran& T) {
   const long mt = std::clamp(middle_tick, -100000L, 100000L);
   const long st = std::clamp(short_tick, -100000L, 100000L);
 
-  Scoped_Text text(hdc, static_cast<COLORREF>(text_color), TA_CENTER | TA_TOP);
+  // Transparent text of one colour and alignment until the end of the scope.
+  ym_win::SavedBkMode text_mode(hdc, TRANSPARENT);
+  ym_win::SavedTextColor text_ink(hdc, static_cast<COLORREF>(text_color));
+  ym_win::SavedTextAlign text_align(hdc, TA_CENTER | TA_TOP);
 
   {
-    Scoped_Pen white(hdc, PS_SOLID, 1, 0xFFFFFF);
+    ym_win::ScopedPen white(hdc, CreatePen(PS_SOLID, 1, 0xFFFFFF));
     api_ym_draw_rect(hdc, Gx_Pt(0, 0), Gx_Pt(R.right, kMarkBand), 0.0, 1, 0xFFFFFF);
     api_ym_draw_rect(hdc, Gx_Pt(0, 0), Gx_Pt(kMarkBand, R.bottom), 0.0, 1, 0xFFFFFF);
   }
@@ -555,7 +497,7 @@ void YM_Coor_Lines::draw_rule(HDC hdc, const Gx_Tran& T) {
 
   const COLORREF lc = static_cast<COLORREF>(line_color);
   {
-    Scoped_Pen pen(hdc, PS_SOLID, 0, lc);
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, lc));
     api_ym_draw_line(hdc, Gx_Pt(R.left + g, R.top + g), Gx_Pt(R.right, R.top + g));
     api_ym_draw_line(hdc, Gx_Pt(R.left + g, R.top + g), Gx_Pt(R.left + g, R.bottom));
   }
@@ -577,8 +519,8 @@ void YM_Coor_Lines::draw_rule(HDC hdc, const Gx_Tran& T) {
   const int label_offset = static_cast<int>(g - 2 * lt);
 
   {
-    Scoped_Font f1(hdc, fh, 0, "Times New Roman");
-    Scoped_Pen pen(hdc, PS_SOLID, 0, lc);
+    ym_win::ScopedFont f1(hdc, make_font(fh, 0, "Times New Roman"));
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, lc));
     std::int64_t lo, hi;
     counter_range(xa, xb, step, cap, lo, hi);
     for (std::int64_t i = lo; i < hi; ++i) {
@@ -594,8 +536,8 @@ void YM_Coor_Lines::draw_rule(HDC hdc, const Gx_Tran& T) {
     }
   }
   {
-    Scoped_Font f2(hdc, fh, 900, "Times New Roman");
-    Scoped_Pen pen(hdc, PS_SOLID, 0, lc);
+    ym_win::ScopedFont f2(hdc, make_font(fh, 900, "Times New Roman"));
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 0, lc));
     std::int64_t lo, hi;
     counter_range(ya, yb, step, cap, lo, hi);
     for (std::int64_t i = lo; i < hi; ++i) {
@@ -630,7 +572,7 @@ void YM_Coor_Lines::draw_mark_segments_(HDC hdc, long x, long y) {
 void YM_Coor_Lines::draw_mouse_line(HDC hdc, POINT p) {
   if (!hdc) return;
   {
-    Scoped_Pen pen(hdc, PS_SOLID, 1, static_cast<COLORREF>(mark_color));
+    ym_win::ScopedPen pen(hdc, CreatePen(PS_SOLID, 1, static_cast<COLORREF>(mark_color)));
     const int old_rop = SetROP2(hdc, R2_NOTXORPEN);
     // Drawing the previous marks again erases them.
     if (marks_drawn) draw_mark_segments_(hdc, last_mark_x, last_mark_y);

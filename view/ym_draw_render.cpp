@@ -18,6 +18,7 @@
 #include "platform/gx/gx_env.h"
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/user.h"
 #include "view/ym_view_undo_redo.h"
 
@@ -254,19 +255,18 @@ void YM_Draw_Render::draw_select_list(Gx_Tran& view, Gx_Qdc& surface) {
   HDC mem = surface.GetDC();
   const COLORREF color = static_cast<COLORREF>(setting_long_(ym_long_key::kSelectionColor));
   surface.SetLineStyleDashed(true);
-  HPEN pen = CreatePen(PS_SOLID, 1, color);
-  HGDIOBJ old_pen = SelectObject(mem, pen);
-  surface.SetColor(color, true);
-  const Gx_Rect visible = surface.drw_rect();
-  for (void* p : selection) {
-    auto* e = static_cast<YM_Drawable*>(p);
-    if (!e || !ym_box_meets(e->rect(), visible)) continue;
-    e->draw(nullptr, surface, view);
-    if (e->show_key_points) e->draw_key_point(mem, surface, view);
-    note_painted_(e);
+  {
+    ym_win::ScopedPen pen(mem, CreatePen(PS_SOLID, 1, color));
+    surface.SetColor(color, true);
+    const Gx_Rect visible = surface.drw_rect();
+    for (void* p : selection) {
+      auto* e = static_cast<YM_Drawable*>(p);
+      if (!e || !ym_box_meets(e->rect(), visible)) continue;
+      e->draw(nullptr, surface, view);
+      if (e->show_key_points) e->draw_key_point(mem, surface, view);
+      note_painted_(e);
+    }
   }
-  SelectObject(mem, old_pen);
-  DeleteObject(pen);
   surface.SetLineStyleDashed(false);
 }
 
@@ -368,11 +368,11 @@ void YM_Draw_Render::draw_object(YM_Drawable* e) {
   HWND window = qdc_.hwnd();
   if (!e || !window) return;
   HDC window_dc = GetDC(window);
-  HPEN pen = CreatePen(PS_SOLID, 0, static_cast<COLORREF>(e->general().color()));
-  HGDIOBJ old_pen = SelectObject(window_dc, pen);
-  e->draw(window_dc, qdc_, transf_);
-  if (!display_list_.contains(e)) display_list_.add(e);
-  SelectObject(window_dc, old_pen);
-  DeleteObject(pen);
+  {
+    ym_win::ScopedPen pen(window_dc,
+                          CreatePen(PS_SOLID, 0, static_cast<COLORREF>(e->general().color())));
+    e->draw(window_dc, qdc_, transf_);
+    if (!display_list_.contains(e)) display_list_.add(e);
+  }
   ReleaseDC(window, window_dc);
 }

@@ -16,6 +16,7 @@
 #include "platform/gx/gx_void_list.h"
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/user.h"
 #include "view/ym_draw_render.h"
 
@@ -41,33 +42,26 @@ class Export_Pen {
  public:
   explicit Export_Pen(HDC dc) : dc_(dc) {}
   ~Export_Pen() {
-    if (pen_) {
-      SelectObject(dc_, old_);
-      DeleteObject(pen_);
-    }
+    if (pen_) SelectObject(dc_, old_);  // then pen_ deletes the pen
   }
   Export_Pen(const Export_Pen&) = delete;
   Export_Pen& operator=(const Export_Pen&) = delete;
   void use(COLORREF color) {
     if (pen_ && color == color_) {
       // An entity may have left another pen selected; ours goes back on top.
-      if (GetCurrentObject(dc_, OBJ_PEN) != pen_) SelectObject(dc_, pen_);
+      if (GetCurrentObject(dc_, OBJ_PEN) != pen_.get()) SelectObject(dc_, pen_.get());
       return;
     }
     HPEN pen = CreatePen(PS_SOLID, 0, color);
     HGDIOBJ previous = SelectObject(dc_, pen);
-    if (pen_) {
-      DeleteObject(pen_);
-    } else {
-      old_ = previous;
-    }
-    pen_ = pen;
+    if (!pen_) old_ = previous;
+    pen_.reset(pen);  // the pen of the last run, no longer selected, is deleted
     color_ = color;
   }
 
  private:
   HDC dc_;
-  HPEN pen_ = nullptr;
+  ym_win::GdiOwned<HPEN> pen_;
   HGDIOBJ old_ = nullptr;
   COLORREF color_ = 0;
 };
@@ -215,12 +209,11 @@ bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long
     ReleaseDC(window, window_dc);
     return false;
   }
-  HGDIOBJ old_bitmap = SelectObject(mem, bitmap);
+  ym_win::SelectedObject bitmap_in(mem, bitmap);
   {
     RECT all{0, 0, wi, hi};
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(background));
-    FillRect(mem, &all, brush);
-    DeleteObject(brush);
+    ym_win::GdiOwned<HBRUSH> brush(CreateSolidBrush(static_cast<COLORREF>(background)));
+    FillRect(mem, &all, brush.get());
   }
 
   {
@@ -235,7 +228,7 @@ bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long
     }
   }
   // The bitmap leaves the memory DC before it is handed on or deleted.
-  SelectObject(mem, old_bitmap);
+  bitmap_in.restore();
 
   bool ok = false;
   if (!file || file[0] == 0) {

@@ -21,13 +21,30 @@ bool on_segment(const Gx_Pt& p, const Gx_Pt& a, const Gx_Pt& b) {
 // Crossing of segments (a1, a2) and (b1, b2) in the plane; appends to out when given.
 bool segments_meet(const Gx_Pt& a1, const Gx_Pt& a2, const Gx_Pt& b1, const Gx_Pt& b2,
                    Gx_Pt_List* out) {
-  const Gx_Vec r = a2 - a1, s = b2 - b1;
-  const double den = cross2(r, s);
+  const Gx_Vec r = a2 - a1, s = b2 - b1, qp = b1 - a1;
+  double den = cross2(r, s);
   const double rl = r.length(), sl = s.length();
-  if (std::fabs(den) > resnor * std::max(1.0, rl * sl)) {
-    const Gx_Vec qp = b1 - a1;
-    const double t = cross2(qp, s) / den;
-    const double u = cross2(qp, r) / den;
+  double len_product = std::max(1.0, rl * sl);
+  Gx_Vec rs = r, ss = s, qs = qp;
+  if (!std::isfinite(den) || !std::isfinite(len_product)) {
+    // Far-out points whose products overflow: t and u are ratios of products, so they are
+    // worked on the three vectors scaled by one power of two (the parallel test, there
+    // relative to |r| |s| > 1, scales with them).
+    const double big = std::max({std::fabs(r.x), std::fabs(r.y), std::fabs(s.x), std::fabs(s.y),
+                                 std::fabs(qp.x), std::fabs(qp.y)});
+    if (std::isfinite(big)) {
+      int e = 0;
+      std::frexp(big, &e);
+      rs = Gx_Vec(std::ldexp(r.x, -e), std::ldexp(r.y, -e), 0.0);
+      ss = Gx_Vec(std::ldexp(s.x, -e), std::ldexp(s.y, -e), 0.0);
+      qs = Gx_Vec(std::ldexp(qp.x, -e), std::ldexp(qp.y, -e), 0.0);
+      den = cross2(rs, ss);
+      len_product = rs.length() * ss.length();
+    }
+  }
+  if (std::fabs(den) > resnor * len_product) {
+    const double t = cross2(qs, ss) / den;
+    const double u = cross2(qs, rs) / den;
     const double et = rl > 0 ? resabs / rl : 0.0, eu = sl > 0 ? resabs / sl : 0.0;
     if (t < -et || t > 1 + et || u < -eu || u > 1 + eu) return false;
     if (out) out->add_if_absent(a1 + r * std::clamp(t, 0.0, 1.0));
@@ -125,16 +142,30 @@ bool api_ym_lines_intersection(const Gx_Pt* a, int na, const Gx_Pt* b, int nb) {
 bool api_ym_get_3ptcircle(const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& c, Gx_Pt& centre,
                           double& radius) {
   if (same_point(a, b) || same_point(b, c) || same_point(a, c)) return false;
-  const Gx_Vec ab = b - a, ac = c - a;
+  const Gx_Vec ab0 = b - a, ac0 = c - a;
+  // The construction is worked on the two sides scaled by a power of two 2^-e, so that
+  // their squares and products cannot overflow (or underflow) whatever the coordinates;
+  // the scaling is exact, so ordinary points give the same bits as unscaled.
+  const double big =
+      std::max({std::fabs(ab0.x), std::fabs(ab0.y), std::fabs(ac0.x), std::fabs(ac0.y)});
+  if (!std::isfinite(big)) return false;
+  int e = 0;
+  std::frexp(big, &e);
+  const Gx_Vec ab(std::ldexp(ab0.x, -e), std::ldexp(ab0.y, -e), 0.0);
+  const Gx_Vec ac(std::ldexp(ac0.x, -e), std::ldexp(ac0.y, -e), 0.0);
   const double d = 2.0 * cross2(ab, ac);
-  // Collinear when the triangle's height is below resabs.
-  const double longest = std::max({ab.length(), ac.length(), (c - b).length()});
-  if (std::fabs(d) / 2.0 <= resabs * longest) return false;
+  // Collinear when the triangle's height is below resabs (in drawing units).
+  const double longest = std::max({ab.length(), ac.length(), (ac - ab).length()});
+  if (std::ldexp(std::fabs(d) / 2.0, e) <= resabs * longest) return false;
   const double b2 = ab.x * ab.x + ab.y * ab.y, c2 = ac.x * ac.x + ac.y * ac.y;
   const double ux = (ac.y * b2 - ab.y * c2) / d;
   const double uy = (ab.x * c2 - ac.x * b2) / d;
-  centre = Gx_Pt(a.x + ux, a.y + uy, a.z);
-  radius = std::sqrt(ux * ux + uy * uy);
+  const Gx_Pt o(a.x + std::ldexp(ux, e), a.y + std::ldexp(uy, e), a.z);
+  const double r = std::ldexp(std::sqrt(ux * ux + uy * uy), e);
+  // A centre or radius beyond the double range cannot be answered.
+  if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(r)) return false;
+  centre = o;
+  radius = r;
   return true;
 }
 

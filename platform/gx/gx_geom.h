@@ -38,7 +38,8 @@ bool api_ym_lines_intersection(const Gx_Pt* a, int na, const Gx_Pt* b, int nb, G
 bool api_ym_lines_intersection(const Gx_Pt* a, int na, const Gx_Pt* b, int nb);
 
 // Circle through three points in the XY plane: centre (z from a) and radius; false (both
-// untouched) when the points are collinear or two coincide (within resabs).
+// untouched) when the points are collinear or two coincide (within resabs), and when the
+// centre or the radius lies beyond the double range. Points of any finite size work.
 bool api_ym_get_3ptcircle(const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& c, Gx_Pt& centre,
                           double& radius);
 

@@ -12,11 +12,16 @@
 // midpoints and averages written as (a + b) / 2.
 //
 // Zero vectors: normalising a vector shorter than the machine tolerance gives (0, 0, 0),
-// never NaN. A Gx_Uvec is therefore either of unit length or exactly zero.
+// never NaN. A Gx_Uvec is therefore either of unit length or exactly zero. A finite
+// vector too long for its squared length to be a double is normalised like any other.
 
 #include <cmath>
 
 struct Gx_Vec;
+
+// |(x, y, z)| computed on the coordinates scaled by a power of two (no overflowing
+// squares); infinite only when the length lies beyond the double range.
+double gx_scaled_length(double x, double y, double z);
 
 struct Gx_Pt {
   double x = 0.0;
@@ -60,7 +65,12 @@ struct Gx_Vec {
   double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
   double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-  double length() const { return std::sqrt(x * x + y * y + z * z); }
+  // The squares of coordinates beyond about 1e154 overflow: such a vector's length is
+  // taken on the vector scaled by a power of two, so it is infinite only beyond the range.
+  double length() const {
+    const double l = std::sqrt(x * x + y * y + z * z);
+    return std::isinf(l) ? gx_scaled_length(x, y, z) : l;
+  }
   double len() const { return length(); }
   double len_sq() const { return x * x + y * y + z * z; }
   double dot(const Gx_Vec& o) const { return x * o.x + y * o.y + z * o.z; }

@@ -2,8 +2,10 @@
 #include "platform/gx/gx_qdc.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/user.h"
 
 Gx_Qdc::Gx_Qdc() = default;
@@ -85,15 +87,14 @@ bool Gx_Qdc::resize() {
     old_bitmap_ = SelectObject(dc, bmp);
     old_pen_ = SelectObject(dc, pen_for(color_, dashed_));
     RECT all{0, 0, w, h};
-    HBRUSH bk = CreateSolidBrush(bk_color_);
-    ::FillRect(dc, &all, bk);
-    DeleteObject(bk);
+    ym_win::GdiOwned<HBRUSH> bk(CreateSolidBrush(bk_color_));
+    ::FillRect(dc, &all, bk.get());
   }
   // Drawing outside the device rectangle would never be copied: clip it away.
   if (rect_.left > 0 || rect_.top > 0) {
-    HRGN clip = CreateRectRgn(std::max<LONG>(rect_.left, 0), std::max<LONG>(rect_.top, 0), w, h);
-    SelectClipRgn(mem_dc_, clip);
-    DeleteObject(clip);
+    ym_win::GdiOwned<HRGN> clip(
+        CreateRectRgn(std::max<LONG>(rect_.left, 0), std::max<LONG>(rect_.top, 0), w, h));
+    SelectClipRgn(mem_dc_, clip.get());
   } else {
     SelectClipRgn(mem_dc_, nullptr);
   }
@@ -146,10 +147,8 @@ void Gx_Qdc::SetLineStyleDashed(bool dashed) {
 
 bool Gx_Qdc::FillRect(const RECT& rect) {
   if (!mem_dc_) return false;
-  HBRUSH brush = CreateSolidBrush(color_);
-  bool ok = ::FillRect(mem_dc_, &rect, brush) != 0;
-  DeleteObject(brush);
-  return ok;
+  ym_win::GdiOwned<HBRUSH> brush(CreateSolidBrush(color_));
+  return ::FillRect(mem_dc_, &rect, brush.get()) != 0;
 }
 
 bool Gx_Qdc::Polyline(const POINT* points, int count) {
@@ -170,17 +169,14 @@ bool Gx_Qdc::Polygon(const POINT* points, int count, int fill, COLORREF color) {
   if (!mem_dc_ || !points || count < 3) return false;
   HPEN pen = pen_for(color, dashed_);
   if (!pen) return false;
-  HBRUSH brush = fill ? CreateSolidBrush(color) : nullptr;
-  HGDIOBJ old_pen = SelectObject(mem_dc_, pen);
-  HGDIOBJ old_brush =
-      SelectObject(mem_dc_, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-  int old_mode = dashed_ ? SetBkMode(mem_dc_, TRANSPARENT) : 0;
-  bool ok = ::Polygon(mem_dc_, points, count) != 0;
-  if (dashed_) SetBkMode(mem_dc_, old_mode);
-  SelectObject(mem_dc_, old_brush);
-  SelectObject(mem_dc_, old_pen);
-  if (brush) DeleteObject(brush);
-  return ok;
+  // Undone in reverse: background mode, brush, pen; then the brush is deleted.
+  ym_win::GdiOwned<HBRUSH> brush(fill ? CreateSolidBrush(color) : nullptr);
+  ym_win::SelectedObject pen_in(mem_dc_, pen);
+  ym_win::SelectedObject brush_in(
+      mem_dc_, brush ? static_cast<HGDIOBJ>(brush.get()) : GetStockObject(NULL_BRUSH));
+  std::optional<ym_win::SavedBkMode> mode;
+  if (dashed_) mode.emplace(mem_dc_, TRANSPARENT);
+  return ::Polygon(mem_dc_, points, count) != 0;
 }
 
 bool Gx_Qdc::bitblt(HDC dest) const {

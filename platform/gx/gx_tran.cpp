@@ -7,10 +7,43 @@
 
 namespace {
 
-double det3(const double a[3][3]) {
+double det3_plain(const double a[3][3]) {
   return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
          a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
          a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+}
+
+// a = D * m, D = diag(2^e[0], 2^e[1], 2^e[2]): each row of a scaled by a power of two so
+// that its largest |entry| lies in [1/2, 1) (a zero row stays). Every term of a
+// determinant or of an adjugate of m is a product of entries of different rows, so none
+// can overflow, and since scaling by powers of two is exact, an ordinary matrix gives
+// the very bits it gives unscaled. False when an entry of a is not finite.
+bool scale_rows(const double a[3][3], double m[3][3], int e[3]) {
+  for (int r = 0; r < 3; ++r) {
+    double big = 0.0;
+    for (int c = 0; c < 3; ++c) {
+      if (!std::isfinite(a[r][c])) return false;
+      big = std::fmax(big, std::fabs(a[r][c]));
+    }
+    e[r] = 0;
+    if (big > 0.0) std::frexp(big, &e[r]);
+    for (int c = 0; c < 3; ++c) m[r][c] = std::ldexp(a[r][c], -e[r]);
+  }
+  return true;
+}
+
+// The determinant, infinite only when it lies beyond the double range (entries near the
+// range no longer turn it into NaN through overflowing products).
+double det3(const double a[3][3]) {
+  // A finite result above the underflow range saw no overflowing product (an infinite one
+  // would have made it infinite or NaN), and a term lost to underflow is negligible next
+  // to it: it is the answer, without the cost of scaling.
+  const double plain = det3_plain(a);
+  if (std::isfinite(plain) && std::fabs(plain) >= 0x1p-900) return plain;
+  double m[3][3];
+  int e[3];
+  if (!scale_rows(a, m, e)) return det3_plain(a);
+  return std::ldexp(det3_plain(m), e[0] + e[1] + e[2]);
 }
 
 const double kIdentity3[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -72,24 +105,38 @@ bool operator==(const Gx_Tran& a, const Gx_Tran& b) {
 }
 
 Gx_Tran Gx_Tran::inverse() const {
-  const double d = det3(a_);
-  if (!(std::fabs(d) > resmch) || !std::isfinite(d)) return Gx_Tran();
+  // Inverted as D * s (scale_rows): inverse(a) = adj(s) / det(s) * D^-1, with det(s)
+  // split into its mantissa and exponent so that only the last, exact, scaling of each
+  // entry can leave the range.
+  double s[3][3];
+  int e[3];
+  if (!scale_rows(a_, s, e)) return Gx_Tran();
+  const double ds = det3_plain(s);
+  if (!(std::fabs(std::ldexp(ds, e[0] + e[1] + e[2])) > resmch)) return Gx_Tran();
+  int k = 0;
+  const double f = std::frexp(ds, &k);
+  const double adj[3][3] = {
+      {s[1][1] * s[2][2] - s[1][2] * s[2][1], s[0][2] * s[2][1] - s[0][1] * s[2][2],
+       s[0][1] * s[1][2] - s[0][2] * s[1][1]},
+      {s[1][2] * s[2][0] - s[1][0] * s[2][2], s[0][0] * s[2][2] - s[0][2] * s[2][0],
+       s[0][2] * s[1][0] - s[0][0] * s[1][2]},
+      {s[1][0] * s[2][1] - s[1][1] * s[2][0], s[0][1] * s[2][0] - s[0][0] * s[2][1],
+       s[0][0] * s[1][1] - s[0][1] * s[1][0]}};
   double m[3][3];
-  m[0][0] = (a_[1][1] * a_[2][2] - a_[1][2] * a_[2][1]) / d;
-  m[0][1] = (a_[0][2] * a_[2][1] - a_[0][1] * a_[2][2]) / d;
-  m[0][2] = (a_[0][1] * a_[1][2] - a_[0][2] * a_[1][1]) / d;
-  m[1][0] = (a_[1][2] * a_[2][0] - a_[1][0] * a_[2][2]) / d;
-  m[1][1] = (a_[0][0] * a_[2][2] - a_[0][2] * a_[2][0]) / d;
-  m[1][2] = (a_[0][2] * a_[1][0] - a_[0][0] * a_[1][2]) / d;
-  m[2][0] = (a_[1][0] * a_[2][1] - a_[1][1] * a_[2][0]) / d;
-  m[2][1] = (a_[0][1] * a_[2][0] - a_[0][0] * a_[2][1]) / d;
-  m[2][2] = (a_[0][0] * a_[1][1] - a_[0][1] * a_[1][0]) / d;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) m[r][c] = std::ldexp(adj[r][c] / f, -k - e[c]);
   // t' = -t * L^-1
   Gx_Vec t(-(t_[0] * m[0][0] + t_[1] * m[1][0] + t_[2] * m[2][0]),
            -(t_[0] * m[0][1] + t_[1] * m[1][1] + t_[2] * m[2][1]),
            -(t_[0] * m[0][2] + t_[1] * m[1][2] + t_[2] * m[2][2]));
-  const double s = scale_ != 0.0 ? 1.0 / scale_ : 1.0;
-  return Gx_Tran(m, t, s);
+  // An inverse the doubles cannot hold (an entry or the translation beyond the range) is
+  // answered like a singular one.
+  bool finite = std::isfinite(t.x) && std::isfinite(t.y) && std::isfinite(t.z);
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) finite = finite && std::isfinite(m[r][c]);
+  if (!finite) return Gx_Tran();
+  const double sc = scale_ != 0.0 ? 1.0 / scale_ : 1.0;
+  return Gx_Tran(m, t, sc);
 }
 
 Gx_Tran translate_transf(const Gx_Vec& v) {

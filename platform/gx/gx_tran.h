@@ -29,7 +29,12 @@
 //  - bits 2-3 (kGxTranMirror, 0x0C): det L < 0. Two reflections make a rotation, so their
 //    product has no mirror bit.
 //
-// Inverse of a singular transform (|det L| below resmch): the identity, never NaN.
+// Inverse of a singular transform (|det L| below resmch): the identity, never NaN. The
+// inverse and the determinant are computed on the matrix scaled by a power of two, so
+// finite entries anywhere in the double range give a finite determinant (infinite only
+// beyond the range) and an exact-as-usual inverse; an inverse that itself lies beyond the
+// range (an entry or the translation not finite), and the inverse of a transform with a
+// non-finite entry, are answered like a singular one: the identity.
 
 #include "platform/gx/gx_pt.h"
 

@@ -120,6 +120,9 @@ bool bmp_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
   const size_t src_stride = ((static_cast<size_t>(w) * bpp + 31) / 32) * 4;
   if (!rle && (n - bits_off) / src_stride < static_cast<size_t>(h))
     return out.fail("truncated pixel rows");
+  // A run pair (2 bytes) paints at most 255 pixels; skips and the end escapes paint none.
+  if (rle && !data_can_fill(w, h, static_cast<double>(n - bits_off) / 2.0 * 255.0))
+    return out.fail("RLE bitmap data too short for its size");
   if (!out.allocate(static_cast<long>(w), static_cast<long>(h), false)) return false;
   out.xdpi = ppm_to_dpi(xppm);
   out.ydpi = ppm_to_dpi(yppm);

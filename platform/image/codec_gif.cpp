@@ -125,9 +125,14 @@ bool gif_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
       continue;
     }
     if (!size_ok(fw, fh)) return out.fail("GIF frame size over the limits");
+    // The frame's pixels come from the LZW data that follows; the canvas is filled by
+    // the frames, so neither is believed beyond what the rest of the file can produce.
+    const double can_fill = lzw_max_symbols(n - in.pos);
+    if (!data_can_fill(fw, fh, can_fill)) return out.fail("GIF data too short for its size");
     if (!have_canvas) {
       if (cw <= 0 || ch <= 0) cw = fl + fw, ch = ft + fh;
       if (!size_ok(cw, ch)) return out.fail("GIF size over the limits");
+      if (!data_can_fill(cw, ch, can_fill)) return out.fail("GIF data too short for its size");
       if (!out.allocate(cw, ch, true)) return false;
       std::memset(out.alpha.data(), 0, out.alpha.size());
       have_canvas = true;

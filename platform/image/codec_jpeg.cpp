@@ -89,10 +89,15 @@ int decode_body(jpeg_decompress_struct* cinfo, ErrMgr* err, const BYTE* d, size_
   // A sequential Huffman file spends at least two bits (a DC code and an end-of-block
   // code) on every 8x8 block of its full-size component, so one too short for its
   // declared size is refused before any pixel memory is taken.
-  if (!cinfo->progressive_mode && !cinfo->arith_code) {
-    const double blocks =
-        std::ceil(cinfo->image_width / 8.0) * std::ceil(cinfo->image_height / 8.0);
-    if (blocks / 4.0 > static_cast<double>(n)) return 5;
+  // A progressive Huffman file codes the DC of every such block in its first scans, one
+  // bit at least each: the same test at a bit a block, before libjpeg takes the memory
+  // for all the coefficients. Arithmetic coding has no such bound: its decoder goes on
+  // with zero data after the last byte (encoders drop the trailing zeros), so a few bytes
+  // legally make a whole picture; such files are believed up to the limits.
+  const double blocks = std::ceil(cinfo->image_width / 8.0) * std::ceil(cinfo->image_height / 8.0);
+  if (!cinfo->arith_code) {
+    const double bits_per_block = cinfo->progressive_mode ? 1.0 : 2.0;
+    if (blocks * bits_per_block / 8.0 > static_cast<double>(n)) return 5;
   }
   // Bound libjpeg's own working memory. Progressive files keep every coefficient (two
   // bytes per sample, at most 3 samples per pixel within the pixel limit), so 2 GiB

@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <new>
@@ -99,6 +100,48 @@ long to_dpi(float res, uint16_t unit) {
 
 static bool read_rgba(TIFF* tif, uint32_t w, uint32_t h, bool alpha, Decoded& out);
 
+// Whether n bytes of file can hold the w x h picture in the directory's compression,
+// taking the largest expansion each scheme allows: none 1, PackBits 64 (128 bytes from
+// 2), LZW as lzw_max_symbols, Deflate 1032; a CCITT code spends at least one bit on each
+// row, a JPEG one at least two bits on each 8x8 block. Schemes with no useful bound
+// (LZMA, Zstandard, JBIG, ...) are believed.
+static bool data_can_fill_tiff(TIFF* tif, uint32_t w, uint32_t h, uint16_t bits, uint16_t spp,
+                               size_t n) {
+  uint16_t comp = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &comp);
+  const double bytes = static_cast<double>(n);
+  const double row_bytes = std::ceil(static_cast<double>(w) * std::max<uint16_t>(spp, 1) *
+                                     std::max<uint16_t>(bits, 1) / 8.0);
+  const double raw = row_bytes * h;  // bytes of the decoded rows
+  double raw_max = -1.0;             // the most raw bytes the data can give; < 0: no bound
+  switch (comp) {
+    case COMPRESSION_NONE:
+      raw_max = bytes;
+      break;
+    case COMPRESSION_PACKBITS:
+      raw_max = 64.0 * bytes;
+      break;
+    case COMPRESSION_LZW:
+      raw_max = lzw_max_symbols(n);
+      break;
+    case COMPRESSION_DEFLATE:
+    case COMPRESSION_ADOBE_DEFLATE:
+      raw_max = 1032.0 * bytes + 1024.0;
+      break;
+    case COMPRESSION_CCITTRLE:
+    case COMPRESSION_CCITTRLEW:
+    case COMPRESSION_CCITTFAX3:
+    case COMPRESSION_CCITTFAX4:
+      return data_can_fill(w, h, 8.0 * bytes * w);
+    case COMPRESSION_JPEG:
+    case COMPRESSION_OJPEG:
+      return data_can_fill(w, h, 4.0 * bytes * 64.0);
+    default:
+      return true;
+  }
+  return data_can_fill(w, h, raw_max / raw * static_cast<double>(w) * h);
+}
+
 bool tiff_sniff(const BYTE* d, size_t n) {
   return n >= 4 && ((d[0] == 'I' && d[1] == 'I' && (d[2] == 42 || d[2] == 43) && d[3] == 0) ||
                     (d[0] == 'M' && d[1] == 'M' && d[2] == 0 && (d[3] == 42 || d[3] == 43)));
@@ -134,6 +177,8 @@ bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
   TIFFGetFieldDefaulted(t.t, TIFFTAG_PLANARCONFIG, &planar);
   uint16_t orientation = ORIENTATION_TOPLEFT;
   TIFFGetFieldDefaulted(t.t, TIFFTAG_ORIENTATION, &orientation);
+  if (!data_can_fill_tiff(t.t, w, h, bits, spp, n))
+    return out.fail("TIFF data too short for its size");
   if (bits == 8 && photometric == PHOTOMETRIC_RGB && planar == PLANARCONFIG_CONTIG &&
       !TIFFIsTiled(t.t) &&
       (spp == 3 || (spp == 4 && alpha && extra_types[0] == EXTRASAMPLE_UNASSALPHA)) &&

@@ -21,6 +21,22 @@ inline size_t dib_stride(long w) {
 // True when w x h lies within CxImage's limits (both at least 1).
 bool size_ok(long long w, long long h);
 
+// A compressed picture's declared size is believed only as far as its data can fill it:
+// each codec bounds what its bytes can expand to (the largest expansion its format
+// allows) and refuses a larger picture before allocating, so a file of a few bytes cannot
+// make the decoder take hundreds of megabytes. Pictures of at most kSmallPicturePixels
+// are always believed (a small file may legally leave much of a small picture unpainted).
+inline constexpr long long kSmallPicturePixels = 1LL << 16;
+inline bool data_can_fill(long long w, long long h, double max_pixels) {
+  const long long pixels = w * h;
+  return pixels <= kSmallPicturePixels || static_cast<double>(pixels) <= max_pixels;
+}
+// The most symbols (pixels of a GIF, bytes of a TIFF strip) an LZW stream of `bytes`
+// bytes can produce: the i-th code after a clear code stands for at most i + 1 symbols
+// and, the table then holding at least i + 2 entries, takes at least the bits of i + 2
+// (at most 12); once the table is full each 12-bit code gives at most 4096 symbols.
+double lzw_max_symbols(size_t bytes);
+
 struct Decoded {
   // Header (40 bytes) + rows, laid out as CxImage::GetDIB answers it.
   std::vector<BYTE> dib;

@@ -17,6 +17,19 @@ bool size_ok(long long w, long long h) {
          w * h <= CxImage::kMaxPixels;
 }
 
+double lzw_max_symbols(size_t bytes) {
+  double bits = 8.0 * static_cast<double>(bytes);
+  double symbols = 0.0;
+  for (long i = 0; i < 4096; ++i) {
+    int width = 1;
+    while (width < 12 && (1L << width) < i + 2) ++width;
+    if (bits < width) return symbols;
+    bits -= width;
+    symbols += static_cast<double>(i + 1);
+  }
+  return symbols + std::floor(bits / 12.0) * 4096.0;
+}
+
 static void fill_header(BITMAPINFOHEADER* h, long w, long ht) {
   std::memset(h, 0, sizeof(*h));
   h->biSize = sizeof(BITMAPINFOHEADER);

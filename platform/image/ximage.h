@@ -25,11 +25,16 @@
 //
 // Limits (checked before any pixel memory is allocated, for Create and every decoder):
 // at most kMaxSide (65535) pixels per side and kMaxPixels (2^28) pixels in all; image
-// files above kMaxFileBytes (1 GiB) are refused. BMP, PNG and sequential JPEG files
-// that are too short to hold the pixels they declare are refused before allocating
-// too. Malformed, truncated or oversized input leaves the image empty and the call
-// answers false; a JPEG whose data ends before the picture is complete counts as
-// truncated.
+// files above kMaxFileBytes (1 GiB) are refused. A file too short to hold the pixels it
+// declares is refused before allocating too: uncompressed rows must be there, and a
+// compressed picture above 2^16 pixels is believed only as far as its data can fill it
+// at the largest expansion its scheme allows (RLE bitmaps 255 pixels per 2 bytes, PNG
+// and Deflate 1032:1, LZW in GIF and TIFF, PackBits, CCITT at least a bit per row, JPEG
+// at least a bit or two per 8x8 block with Huffman coding; arithmetic coding has no such
+// bound and is believed up to the limits). Skips and end codes in RLE bitmaps paint
+// nothing, so a picture left mostly unpainted must be small to be believed. Malformed, truncated or
+// oversized input leaves the image empty and the call answers false; a JPEG whose data ends before
+// the picture is complete counts as truncated.
 //
 // Formats: BMP (own codec: 1/4/8/16/24/32-bit, RLE4, RLE8; writes 24-bit), GIF
 // (giflib: every frame of an animation, composed as a viewer shows it; writes one

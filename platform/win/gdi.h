@@ -125,7 +125,10 @@ struct LOGBRUSH {
 
 // ---- Behaviour of this implementation where GDI leaves room ------------------------------
 // - Handles are checked against the table of live objects on every call; a null, deleted
-//   or wrong-kind handle gets the failure result above and nothing happens.
+//   or wrong-kind handle gets the failure result above and nothing happens. A deleted
+//   object's handle stays dead: no later object is given the same handle value.
+// - A window's pixel bitmap (ym_win::window_bitmap) belongs to the window: DeleteObject
+//   refuses it (FALSE) while the window lives.
 // - DeleteObject fails (FALSE) for an object still selected into a DC or held by a SaveDC
 //   state; the object stays valid. DeleteObject of a stock object answers TRUE, no effect.
 // - A bitmap is selected into one memory DC at a time; window DCs keep their bitmap.

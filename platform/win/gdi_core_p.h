@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/win/gdi.h"
+#include "platform/win/handle_p.h"
 
 namespace ym_win::detail {
 
@@ -26,15 +27,25 @@ enum class Kind : int {
   region = OBJ_REGION,
 };
 
-// Base of every object a GDI handle points to. `selected` counts the device contexts
+// Base of every object a GDI handle names. `selected` counts the device contexts
 // (and saved DC states) holding the object; such an object cannot be deleted.
+// `handle` is the value the table gave it (see handle_p.h); calls that hand an object
+// back (SelectObject, GetCurrentObject ...) answer it through handle_of.
 struct GdiObject {
   explicit GdiObject(Kind k) : kind(k) {}
   virtual ~GdiObject() = default;
   Kind kind;
   bool stock = false;
+  bool window_owned = false;  // a window's pixel bitmap: only the window frees it
   int selected = 0;
+  void* handle = nullptr;
 };
+
+// The handle of an object (null for none), as the handle type H.
+template <class H = HGDIOBJ>
+H handle_of(const GdiObject* o) {
+  return o ? static_cast<H>(o->handle) : nullptr;
+}
 
 struct PenObj : GdiObject {
   PenObj() : GdiObject(Kind::pen) {}
@@ -216,9 +227,9 @@ struct DcObj : GdiObject {
 };
 
 // ---- Object table (gdi_objects.cpp) ---------------------------------------------------
-// Registers a new object; answers its handle value.
+// Registers a new object and gives it its handle; null when the table is full.
 GdiObject* register_object(std::unique_ptr<GdiObject> obj);
-// The live object `h` points to when it is of kind k, else null.
+// The live object `h` names, else null.
 GdiObject* lookup(const void* h);
 template <class T>
 T* lookup_as(const void* h, Kind k) {

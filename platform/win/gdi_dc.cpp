@@ -37,7 +37,7 @@ DcObj* new_dc(DcKind kind) {
   dc->st.font = stock_font(SYSTEM_FONT);
   dc->st.bitmap = stock_bitmap();
   hold_state(dc->st);
-  return static_cast<DcObj*>(register_object(std::move(dc)));
+  return static_cast<DcObj*>(register_object(std::move(dc)));  // null: table full
 }
 }  // namespace
 
@@ -77,6 +77,7 @@ Target target_of(DcObj* dc, int rop) {
 
 HDC create_recording(int width, int height) {
   DcObj* dc = new_dc(DcKind::recording);
+  if (!dc) return nullptr;
   if (width > 0 && height > 0 && (long long)width * height <= (1LL << 27) && width <= 32767 &&
       height <= 32767) {
     auto b = std::make_unique<BitmapObj>();
@@ -87,20 +88,21 @@ HDC create_recording(int width, int height) {
     b->stride = width;
     dc->backing = std::move(b);
   }
-  return reinterpret_cast<HDC>(dc);
+  return handle_of<HDC>(dc);
 }
 
 HDC create_window_dc(HWND hwnd, HBITMAP pixels) {
   auto* b = lookup_as<BitmapObj>(pixels, Kind::bitmap);
   if (!b || b->stock || b->dc) return nullptr;
   DcObj* dc = new_dc(DcKind::window);
+  if (!dc) return nullptr;
   dc->hwnd = hwnd;
   unhold(dc->st.bitmap);
   dc->st.bitmap = b;
   hold(b);
   b->dc = dc;
   dc->bitmap_fixed = true;
-  return reinterpret_cast<HDC>(dc);
+  return handle_of<HDC>(dc);
 }
 
 HWND window_of_dc(HDC hdc) {
@@ -113,13 +115,37 @@ void destroy_window_dc(HDC hdc) {
   if (dc && dc->dc_kind == DcKind::window) destroy_object(dc);
 }
 
+void own_window_bitmap(HBITMAP bitmap) {
+  if (auto* b = lookup_as<BitmapObj>(bitmap, Kind::bitmap); b && !b->stock) b->window_owned = true;
+}
+
+void free_window_bitmap(HBITMAP bitmap) {
+  auto* b = lookup_as<BitmapObj>(bitmap, Kind::bitmap);
+  if (!b || !b->window_owned) return;
+  // A bitmap is held by one DC at a time (SelectObject refuses a second one), in that
+  // DC's current state or its saved ones.
+  if (auto* dc = static_cast<DcObj*>(b->dc)) {
+    auto release = [&](DcState& s) {
+      if (s.bitmap != b) return;
+      unhold(b);
+      s.bitmap = stock_bitmap();
+      hold(s.bitmap);
+    };
+    release(dc->st);
+    for (DcState& s : dc->saved) release(s);
+    b->dc = nullptr;
+  }
+  b->window_owned = false;
+  destroy_object(b);
+}
+
 }  // namespace ym_win::detail
 
 using namespace ym_win::detail;
 
 HDC CreateCompatibleDC(HDC hdc) {
   if (hdc && !lookup_dc(hdc)) return nullptr;
-  return reinterpret_cast<HDC>(new_dc(DcKind::memory));
+  return handle_of<HDC>(new_dc(DcKind::memory));
 }
 
 BOOL DeleteDC(HDC hdc) {
@@ -271,11 +297,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   if (!dc || !o) return nullptr;
   auto swap_in = [&](auto*& slot, auto* obj) -> HGDIOBJ {
     auto* old = slot;
-    if (old == obj) return old;
+    if (old == obj) return handle_of(old);
     hold(obj);
     unhold(old);
     slot = obj;
-    return old;
+    return handle_of(old);
   };
   switch (o->kind) {
     case Kind::pen:
@@ -290,7 +316,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
     case Kind::bitmap: {
       auto* b = static_cast<BitmapObj*>(o);
       if (dc->dc_kind != DcKind::memory || dc->bitmap_fixed) return nullptr;
-      if (b == dc->st.bitmap) return b;
+      if (b == dc->st.bitmap) return handle_of(b);
       if (!b->stock && b->dc && b->dc != dc) return nullptr;
       BitmapObj* old = dc->st.bitmap;
       hold(b);
@@ -298,7 +324,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
       unhold(old);
       if (old && !old->stock && old->selected == 0) old->dc = nullptr;
       dc->st.bitmap = b;
-      return old;
+      return handle_of(old);
     }
     case Kind::region: {
       int r = SelectClipRgn(hdc, static_cast<HRGN>(object));
@@ -314,13 +340,13 @@ HGDIOBJ GetCurrentObject(HDC hdc, UINT type) {
   if (!dc) return nullptr;
   switch (type) {
     case OBJ_PEN:
-      return dc->st.pen;
+      return handle_of(dc->st.pen);
     case OBJ_BRUSH:
-      return dc->st.brush;
+      return handle_of(dc->st.brush);
     case OBJ_FONT:
-      return dc->st.font;
+      return handle_of(dc->st.font);
     case OBJ_BITMAP:
-      return dc->st.bitmap;
+      return handle_of(dc->st.bitmap);
     default:
       return nullptr;
   }

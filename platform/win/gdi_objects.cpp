@@ -10,7 +10,7 @@
 //   zero, negative or larger sizes answer null.
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/win/gdi_core_p.h"
 
@@ -21,32 +21,20 @@ constexpr long long kMaxBitmapPixels = 1LL << 27;
 
 namespace {
 
-// The objects validated last, newest first (a handle is its object's address). Drawing
-// code validates the same few handles over and over (a DC and its pen for every line),
-// so most lookups end here with a compare instead of a hash probe. Only live objects are
-// ever in it: destroy_object drops an object from it before freeing it, so a stale
-// handle (even one whose address a new object has taken since) is never answered here.
-struct Recent {
-  static constexpr int kSize = 4;
-  GdiObject* objects[kSize] = {};
-  GdiObject* find(const void* h) const {
-    for (GdiObject* o : objects)
-      if (o == h) return o;
-    return nullptr;
-  }
-  void add(GdiObject* o) {
-    std::copy_backward(objects, objects + kSize - 1, objects + kSize);
-    objects[0] = o;
-  }
-  void forget(const GdiObject* o) {
-    for (GdiObject*& e : objects)
-      if (e == o) e = nullptr;
-  }
+// Handles name a slot of the table and the generation the slot had when the object was
+// put there (see handle_p.h). Drawing code validates the same few handles over and over
+// (a DC and its pen for every line); a lookup is a tag test, an index and a generation
+// compare, no dearer than a compare against a cache of recent addresses, and a deleted
+// object's handle never names a later one, wherever the later one's memory lies.
+struct Slot {
+  GdiObject* obj = nullptr;          // null: free
+  std::unique_ptr<GdiObject> owned;  // null for stock objects
+  std::uint32_t gen = 0;
 };
 
 struct Table {
-  std::unordered_map<const void*, std::unique_ptr<GdiObject>> live;
-  Recent recent;
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> free_slots;
   int counts[16] = {};
   PenObj pens[3];
   BrushObj brushes[6];
@@ -78,6 +66,27 @@ struct Table {
     bitmap.store.assign(1, 0);
     bitmap.row0 = bitmap.store.data();
     bitmap.stride = 1;
+    for (PenObj& p : pens) place(&p, nullptr);
+    for (BrushObj& b : brushes) place(&b, nullptr);
+    for (FontObj& f : fonts) place(&f, nullptr);
+    place(&bitmap, nullptr);
+  }
+  // Puts an object into a free slot (a slot whose generation is spent is never used
+  // again) and gives it its handle.
+  void place(GdiObject* o, std::unique_ptr<GdiObject> owner) {
+    std::uint32_t index;
+    if (!free_slots.empty()) {
+      index = free_slots.back();
+      free_slots.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(slots.size());
+      slots.emplace_back();
+    }
+    Slot& s = slots[index];
+    ++s.gen;
+    s.obj = o;
+    s.owned = std::move(owner);
+    o->handle = handle_value(HandleTag::gdi, index, s.gen);
   }
 };
 
@@ -90,40 +99,24 @@ Table& table() {
   return *t;
 }
 
-bool is_stock(const void* h) {
-  Table& t = table();
-  auto in = [h](const auto& arr) {
-    for (const auto& o : arr)
-      if (h == &o) return true;
-    return false;
-  };
-  return in(t.pens) || in(t.brushes) || in(t.fonts) || h == &t.bitmap;
-}
-
 }  // namespace
 
 GdiObject* register_object(std::unique_ptr<GdiObject> obj) {
   Table& t = table();
   GdiObject* raw = obj.get();
+  if (t.slots.size() >= kMaxHandleSlots && t.free_slots.empty()) return nullptr;
   t.counts[static_cast<int>(raw->kind)]++;
-  t.live.emplace(raw, std::move(obj));
+  t.place(raw, std::move(obj));
   return raw;
 }
 
 GdiObject* lookup(const void* h) {
-  if (!h) return nullptr;
-  Table& t = table();
-  if (GdiObject* o = t.recent.find(h)) return o;
-  GdiObject* o = nullptr;
-  if (is_stock(h)) {
-    o = static_cast<GdiObject*>(const_cast<void*>(h));
-  } else {
-    auto it = t.live.find(h);
-    if (it == t.live.end()) return nullptr;
-    o = it->second.get();
-  }
-  t.recent.add(o);
-  return o;
+  HandleParts p{};
+  if (!split_handle(h, HandleTag::gdi, &p)) return nullptr;
+  const Table& t = table();
+  if (p.index >= t.slots.size()) return nullptr;
+  const Slot& s = t.slots[p.index];
+  return s.gen == p.gen ? s.obj : nullptr;
 }
 
 DcObj* lookup_dc(HDC hdc) {
@@ -131,13 +124,15 @@ DcObj* lookup_dc(HDC hdc) {
 }
 
 bool destroy_object(GdiObject* obj) {
+  HandleParts p{};
+  if (!obj || obj->stock || lookup(obj->handle) != obj) return false;
+  split_handle(obj->handle, HandleTag::gdi, &p);
   Table& t = table();
-  auto it = t.live.find(obj);
-  if (it == t.live.end()) return false;
+  Slot& s = t.slots[p.index];
   t.counts[static_cast<int>(obj->kind)]--;
-  t.recent.forget(obj);
-  std::unique_ptr<GdiObject> hold_until_done = std::move(it->second);
-  t.live.erase(it);
+  std::unique_ptr<GdiObject> hold_until_done = std::move(s.owned);
+  s.obj = nullptr;
+  if (s.gen < kMaxHandleGen) t.free_slots.push_back(p.index);
   return true;
 }
 
@@ -177,13 +172,13 @@ HPEN CreatePen(int style, int width, COLORREF color) {
   p->style = s;
   p->width = width < 0 ? 0 : width;
   p->color = color & 0xFFFFFFu;
-  return reinterpret_cast<HPEN>(register_object(std::move(p)));
+  return handle_of<HPEN>(register_object(std::move(p)));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
   auto b = std::make_unique<BrushObj>();
   b->color = color & 0xFFFFFFu;
-  return reinterpret_cast<HBRUSH>(register_object(std::move(b)));
+  return handle_of<HBRUSH>(register_object(std::move(b)));
 }
 
 HBRUSH CreateHatchBrush(int hatch_style, COLORREF color) {
@@ -192,7 +187,7 @@ HBRUSH CreateHatchBrush(int hatch_style, COLORREF color) {
   b->style = YM_BS_HATCHED;
   b->hatch = hatch_style;
   b->color = color & 0xFFFFFFu;
-  return reinterpret_cast<HBRUSH>(register_object(std::move(b)));
+  return handle_of<HBRUSH>(register_object(std::move(b)));
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* lf) {
@@ -200,7 +195,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* lf) {
   auto f = std::make_unique<FontObj>();
   f->lf = *lf;
   f->lf.lfFaceName[LF_FACESIZE - 1] = '\0';
-  return reinterpret_cast<HFONT>(register_object(std::move(f)));
+  return handle_of<HFONT>(register_object(std::move(f)));
 }
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -239,20 +234,21 @@ BitmapObj* new_bitmap(int w, int h, int bpp) {
   b->store.assign(static_cast<std::size_t>(w) * h, 0);
   b->row0 = b->store.data();
   b->stride = w;
-  return static_cast<BitmapObj*>(register_object(std::move(b)));
+  return static_cast<BitmapObj*>(register_object(std::move(b)));  // null: table full
 }
 }  // namespace
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height) {
   if (hdc && !lookup_dc(hdc)) return nullptr;
   if (!size_ok(width, height)) return nullptr;
-  return reinterpret_cast<HBITMAP>(new_bitmap(width, height, 32));
+  return handle_of<HBITMAP>(new_bitmap(width, height, 32));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
   if (!size_ok(width, height) || planes != 1) return nullptr;
   if (bits_per_pixel != 1 && bits_per_pixel != 32) return nullptr;
   BitmapObj* b = new_bitmap(width, height, static_cast<int>(bits_per_pixel));
+  if (!b) return nullptr;
   if (bits) {
     const auto* src = static_cast<const unsigned char*>(bits);
     if (bits_per_pixel == 32) {
@@ -271,7 +267,7 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
         }
     }
   }
-  return reinterpret_cast<HBITMAP>(b);
+  return handle_of<HBITMAP>(b);
 }
 
 HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
@@ -285,13 +281,14 @@ HBITMAP CreateDIBSection(HDC hdc, const BITMAPINFO* info, UINT usage, void** bit
   long long w = h.biWidth, ht = h.biHeight < 0 ? -(long long)h.biHeight : h.biHeight;
   if (!size_ok(w, ht)) return nullptr;
   BitmapObj* b = new_bitmap(static_cast<int>(w), static_cast<int>(ht), 32);
+  if (!b) return nullptr;
   b->dib_bits = b->store.data();
   if (h.biHeight > 0) {  // bottom-up: the first stored row is the bottom one
     b->row0 = b->store.data() + (ht - 1) * w;
     b->stride = -w;
   }
   if (bits) *bits = b->dib_bits;
-  return reinterpret_cast<HBITMAP>(b);
+  return handle_of<HBITMAP>(b);
 }
 
 HGDIOBJ GetStockObject(int which) {
@@ -302,14 +299,14 @@ HGDIOBJ GetStockObject(int which) {
     case DKGRAY_BRUSH:
     case BLACK_BRUSH:
     case NULL_BRUSH:
-      return stock_brush(which);
+      return handle_of(stock_brush(which));
     case WHITE_PEN:
     case BLACK_PEN:
     case NULL_PEN:
-      return stock_pen(which);
+      return handle_of(stock_pen(which));
     case SYSTEM_FONT:
     case DEFAULT_GUI_FONT:
-      return stock_font(which);
+      return handle_of(stock_font(which));
     default:
       return nullptr;
   }
@@ -319,7 +316,7 @@ BOOL DeleteObject(HGDIOBJ object) {
   GdiObject* o = lookup(object);
   if (!o || o->kind == Kind::dc) return FALSE;
   if (o->stock) return TRUE;
-  if (o->selected > 0) return FALSE;
+  if (o->selected > 0 || o->window_owned) return FALSE;
   return destroy_object(o) ? TRUE : FALSE;
 }
 

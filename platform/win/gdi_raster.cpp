@@ -510,12 +510,14 @@ void raster_fill(const Target& t, const std::vector<Figure>& figures, int fill_m
 RegionData region_from_figures(const std::vector<Figure>& figures, int fill_mode) {
   RegionData out;
   long long cur_y = 0;
+  // One row's spans as they come, then merged; both buffers are reused from row to row,
+  // and a band gets its own copy only when its spans differ from the band above.
   std::vector<Span> row;
-  auto flush = [&](long long y) {
-    (void)y;
+  std::vector<Span> merged;
+  auto flush = [&]() {
     if (row.empty()) return;
     std::sort(row.begin(), row.end(), [](Span a, Span b) { return a.x0 < b.x0; });
-    std::vector<Span> merged;
+    merged.clear();
     for (Span s : row) {
       if (!merged.empty() && s.x0 <= merged.back().x1)
         merged.back().x1 = std::max(merged.back().x1, s.x1);
@@ -526,20 +528,20 @@ RegionData region_from_figures(const std::vector<Figure>& figures, int fill_mode
     if (!out.bands.empty() && out.bands.back().y1 == yy && out.bands.back().spans == merged)
       out.bands.back().y1 = yy + 1;
     else
-      out.bands.push_back({yy, yy + 1, std::move(merged)});
+      out.bands.push_back({yy, yy + 1, merged});
     row.clear();
   };
   bool any = false;
   scan_fill(figures, fill_mode, -kRegionLimit, kRegionLimit,
             [&](long long y, long long a, long long b) {
-              if (any && y != cur_y) flush(y);
+              if (any && y != cur_y) flush();
               cur_y = y;
               any = true;
               a = std::clamp<long long>(a, -kRegionLimit, kRegionLimit);
               b = std::clamp<long long>(b, -kRegionLimit, kRegionLimit);
               if (a < b) row.push_back({static_cast<int>(a), static_cast<int>(b)});
             });
-  if (any) flush(cur_y);
+  if (any) flush();
   return out;
 }
 

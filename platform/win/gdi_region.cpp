@@ -116,7 +116,7 @@ int complexity(const RegionData& r) {
 HRGN new_region(RegionData d) {
   auto obj = std::make_unique<RegionObj>();
   obj->data = std::move(d);
-  return reinterpret_cast<HRGN>(register_object(std::move(obj)));
+  return handle_of<HRGN>(register_object(std::move(obj)));
 }
 }  // namespace
 
@@ -138,7 +138,11 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygon_co
     if (counts[i] < 0) return nullptr;
     Figure f;
     f.closed = true;
-    for (int k = 0; k < counts[i]; ++k) f.points.push_back({double(p[k].x), double(p[k].y)});
+    // Coordinates are clamped to the region range first, as for rectangles, so that the
+    // work (rows scanned, bands made) is bounded by the range, however far out they lie.
+    for (int k = 0; k < counts[i]; ++k)
+      f.points.push_back({double(std::clamp(p[k].x, -kRegionLimit, kRegionLimit)),
+                          double(std::clamp(p[k].y, -kRegionLimit, kRegionLimit))});
     p += counts[i];
     figs.push_back(std::move(f));
   }

@@ -28,15 +28,15 @@ DcSelection selected_objects(HDC hdc) {
   DcSelection s;
   DcObj* dc = lookup_dc(hdc);
   if (!dc) return s;
-  s.pen = reinterpret_cast<HPEN>(dc->st.pen);
-  s.brush = reinterpret_cast<HBRUSH>(dc->st.brush);
-  s.font = reinterpret_cast<HFONT>(dc->st.font);
-  s.bitmap = reinterpret_cast<HBITMAP>(dc->st.bitmap);
+  s.pen = handle_of<HPEN>(dc->st.pen);
+  s.brush = handle_of<HBRUSH>(dc->st.brush);
+  s.font = handle_of<HFONT>(dc->st.font);
+  s.bitmap = handle_of<HBITMAP>(dc->st.bitmap);
   return s;
 }
 
 HBITMAP default_dc_bitmap() {
-  return reinterpret_cast<HBITMAP>(stock_bitmap());
+  return handle_of<HBITMAP>(stock_bitmap());
 }
 
 namespace {

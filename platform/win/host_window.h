@@ -46,7 +46,9 @@ bool move_window(HWND hwnd, int screen_x, int screen_y);
 // emptied, for a bad handle; a window without a buffer gives true and an empty vector.
 bool read_window_pixels(HWND hwnd, std::vector<std::uint32_t>& out);
 // The window's pixel bitmap, owned by the window (null without a buffer or for a bad
-// handle). Valid until the window is resized or destroyed.
+// handle). Valid until the window is resized or destroyed. A host may select it into a
+// memory DC but not delete it (DeleteObject answers FALSE); resizing or destroying the
+// window first selects the DC's default bitmap back in its place, then frees it.
 HBITMAP window_bitmap(HWND hwnd);
 // True when a DC of the window has drawn since the last call; clears the mark.
 bool take_window_drawn(HWND hwnd);

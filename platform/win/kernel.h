@@ -8,7 +8,8 @@
 // GMEM_MOVEABLE block counts its locks (GlobalUnlock answers FALSE with NO_ERROR when the
 // count reaches 0, ERROR_NOT_LOCKED when it was 0 already) and, at 0 bytes, has no memory
 // (GlobalLock answers null). GlobalFree frees a locked block too. Bad handles fail with
-// ERROR_INVALID_HANDLE. Blocks above 2 GiB are refused.
+// ERROR_INVALID_HANDLE, and a freed block's handle stays bad: no later block, fixed or
+// moveable, is given the same handle. Blocks above 2 GiB are refused.
 HGLOBAL GlobalAlloc(UINT flags, std::size_t bytes);
 LPVOID GlobalLock(HGLOBAL memory);
 BOOL GlobalUnlock(HGLOBAL memory);

@@ -13,12 +13,14 @@
 // included. A buffer too small answers ERROR_MORE_DATA and leaves the buffers as they
 // were (the data size then tells the size needed); a null data pointer with a data size
 // asks for the size only.
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string_view>
 
 #include "platform/win/font_catalog_p.h"
+#include "platform/win/handle_p.h"
 #include "platform/win/registry.h"
 #include "platform/win/text_codes.h"
 
@@ -36,11 +38,14 @@ struct KeyObj {
   std::shared_ptr<const Table> table;
 };
 
-// Open keys by handle; they are freed by RegCloseKey or at exit.
+// Open keys by handle; they are freed by RegCloseKey or at exit. A handle is a serial
+// number that only grows (see handle_p.h), so a closed key's handle never names a key
+// opened later.
 std::map<HKEY, std::unique_ptr<KeyObj>>& open_keys() {
   static std::map<HKEY, std::unique_ptr<KeyObj>> keys;
   return keys;
 }
+std::uint64_t next_key_serial = 1;
 
 KeyObj* find_key(HKEY key) {
   auto& keys = open_keys();
@@ -51,7 +56,8 @@ KeyObj* find_key(HKEY key) {
 HKEY add_key(std::shared_ptr<const Table> table) {
   auto obj = std::make_unique<KeyObj>();
   obj->table = std::move(table);
-  HKEY h = reinterpret_cast<HKEY>(obj.get());
+  auto h = static_cast<HKEY>(
+      ym_win::detail::serial_handle(ym_win::detail::HandleTag::registry_key, next_key_serial++));
   open_keys().emplace(h, std::move(obj));
   return h;
 }

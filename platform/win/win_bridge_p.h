@@ -18,6 +18,13 @@ HDC create_window_dc(HWND hwnd, HBITMAP pixels);
 // The window a DC paints onto, or null for memory and recording DCs and bad handles.
 HWND window_of_dc(HDC hdc);
 void destroy_window_dc(HDC hdc);
+// Marks a bitmap as a window's pixels: DeleteObject refuses it from then on, and only
+// free_window_bitmap frees it.
+void own_window_bitmap(HBITMAP bitmap);
+// Frees a window's pixel bitmap, first selecting the default bitmap in its place in the
+// DC holding it (its current state and its saved states), so that no DC keeps drawing
+// into freed pixels and nothing is left behind.
+void free_window_bitmap(HBITMAP bitmap);
 
 // ---- Provided by the window module (window.cpp) for the GDI core ----------------------
 // Called when a window's DC draws, so that hosts can see which windows changed.

@@ -5,7 +5,10 @@
 // written against; values follow the published Win32 numbers so that code and stored
 // numbers (message ids, pen styles, raster modes) keep their meaning. Handles are
 // pointers to opaque structs, validated by the layer on every call: a null, deleted or
-// wrong-kind handle is refused with the documented failure result.
+// wrong-kind handle is refused with the documented failure result. Their values are
+// never the objects' addresses (only a GMEM_FIXED block's handle is its memory), and a
+// value is never handed out twice, so a handle kept after its object is gone never names
+// a later object.
 //
 // Conventions here: LONG, DWORD and COLORREF are 32 bits as on Win32; WCHAR is char16_t
 // (UTF-16), never wchar_t; pixels of 32-bit bitmaps are 0x00RRGGBB (blue in the lowest

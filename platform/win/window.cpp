@@ -1,10 +1,11 @@
 // Headless windows: client geometry, window DCs, invalidation and paints, the host clock
 // with its timers, and the key table.
 //
-// A window is a record owned by the registry below; its handle is the record's address,
-// checked against the registry on every call. The registry never calls the GDI from its
-// destructor: at process exit the GDI's own tables may already be gone, and they free
-// the bitmaps themselves.
+// A window is a record owned by the registry below; its handle is a serial number the
+// registry never issues twice (see handle_p.h), checked against the registry on every
+// call, so a destroyed window's handle never names a later window. The registry never calls the GDI
+// from its destructor: at process exit the GDI's own tables may already be gone, and they free the
+// bitmaps themselves.
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <unordered_map>
 
 #include "platform/win/gdi.h"
+#include "platform/win/handle_p.h"
 #include "platform/win/host_window.h"
 #include "platform/win/kernel.h"
 #include "platform/win/user.h"
@@ -57,6 +59,7 @@ struct LooseDc {
 
 struct Registry {
   std::unordered_map<HWND, std::unique_ptr<Window>> windows;
+  std::uint64_t next_window_serial = 1;
   std::vector<LooseDc> loose_dcs;
   std::uint64_t next_paint_seq = 1;
   std::vector<Timer> timers;
@@ -103,6 +106,7 @@ bool make_pixels(int width, int height, HBITMAP* bitmap, std::uint32_t** bits) {
     if (b) DeleteObject(b);
     return false;
   }
+  ym_win::detail::own_window_bitmap(b);
   std::memset(p, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   *bitmap = b;
   *bits = static_cast<std::uint32_t*>(p);
@@ -192,7 +196,8 @@ HWND create_window(int width, int height, int screen_x, int screen_y) {
   w->width = width;
   w->height = height;
   w->origin = POINT{screen_x, screen_y};
-  HWND h = reinterpret_cast<HWND>(w.get());
+  auto h = static_cast<HWND>(
+      ym_win::detail::serial_handle(ym_win::detail::HandleTag::window, reg().next_window_serial++));
   reg().windows.emplace(h, std::move(w));
   return h;
 }
@@ -201,7 +206,7 @@ bool destroy_window(HWND hwnd) {
   Window* w = find(hwnd);
   if (!w) return false;
   release_window_dcs(hwnd, *w);
-  if (w->bitmap) DeleteObject(w->bitmap);
+  if (w->bitmap) ym_win::detail::free_window_bitmap(w->bitmap);
   kill_window_timers(hwnd);
   reg().windows.erase(hwnd);
   return true;
@@ -219,7 +224,7 @@ bool resize_window(HWND hwnd, int width, int height) {
   for (int y = 0; y < ch; ++y)
     std::memcpy(bits + static_cast<std::size_t>(y) * width,
                 w->bits + static_cast<std::size_t>(y) * w->width, static_cast<std::size_t>(cw) * 4);
-  if (w->bitmap) DeleteObject(w->bitmap);
+  if (w->bitmap) ym_win::detail::free_window_bitmap(w->bitmap);
   w->bitmap = bitmap;
   w->bits = bits;
   w->width = width;
@@ -360,7 +365,8 @@ void reset_host() {
   r.timers.clear();
   r.messages.clear();
   r.now = 0;
-  r.next_timer_id = 1;
+  // Timer ids (like window handles) keep counting up: an id handed out before the reset
+  // never names a timer set after it.
   reset_keys();
   reset_message_boxes();
   reset_clipboard();
@@ -481,7 +487,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse_ms, TIMERPROC proc) {
   }
   UINT elapse = std::clamp<UINT>(elapse_ms, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   if (!hwnd && (id == 0 || !find_timer(nullptr, id))) {
-    // A timer without a window gets a fresh id.
+    // A timer without a window gets an id never handed out before.
     do {
       id = r.next_timer_id++;
       if (r.next_timer_id == 0) r.next_timer_id = 1;

@@ -948,3 +948,80 @@ TEST_F(Drawing_Test, DeltaCodingErrorDoesNotCarryOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The rounded difference can sum back to a neighbour of the value (the decoder's sum is a
+// tie rounded the other way) while a neighbouring difference gives the value itself.
+TEST_F(Drawing_Test, DeltaCodingFindsTheDifferenceThatSumsBack) {
+  const double prev = -0x1.1f1f1f1f1f1f1p+0;
+  EXPECT_NE((2.0 - prev) + prev, 2.0);  // the rounded difference misses
+  EXPECT_EQ(round_trip_mismatch({{prev, prev, 0}, {2.0, 2.0, 0}}), -1);
+  YM_Drawing out;
+  Gx_Pt a(prev, 0, 0), b(2.0, 0, 0);
+  out.fo_position(a);
+  out.fo_position(b);
+  EXPECT_TRUE(same_bits(b.x, 0x1.8f8f8f8f8f8f9p+1)) << std::hexfloat << b.x;
+
+  // Random pairs of wide range, half of the values on an 1/8 grid: whenever a difference
+  // within 64 units in the last place sums back to the value, the coding finds one.
+  std::mt19937_64 rng(12);
+  std::uniform_real_distribution<double> mant(-2.0, 2.0);
+  std::uniform_int_distribution<int> ex(-60, 60);
+  int found = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    const double p0 = std::ldexp(mant(rng), ex(rng));
+    double v = std::ldexp(mant(rng), ex(rng));
+    if (i & 1) v = std::round(v * 8) / 8;
+    const double d = v - p0;
+    if (d + p0 == v) continue;
+    double lo = d, hi = d;
+    bool reachable = false;
+    for (int step = 0; step < 64 && !reachable; ++step) {
+      lo = std::nextafter(lo, -HUGE_VAL);
+      hi = std::nextafter(hi, HUGE_VAL);
+      reachable = lo + p0 == v || hi + p0 == v;
+    }
+    if (!reachable) continue;
+    ++found;
+    ASSERT_EQ(round_trip_mismatch({{p0, p0, 0}, {v, v, 0}}), -1)
+        << std::hexfloat << p0 << " then " << v;
+  }
+  EXPECT_GT(found, 0);
+}
+
+// An infinite or NaN coordinate comes back as itself and the points after it come back
+// exactly (the coordinate's chain restarts); the other coordinate is not disturbed.
+TEST_F(Drawing_Test, DeltaCodingRecoversAfterNonFiniteCoordinates) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    std::vector<double> xs;
+  } cases[] = {
+      {"infinity", {1, inf, 1, 2, 3}},
+      {"minus infinity, then infinity", {1, -inf, inf, 2.5, 3}},
+      {"NaN", {1, nan, 1, 2, 3}},
+      {"infinity first", {inf, 1, 2}},
+      {"a difference beyond the range", {-1e308, 1e308, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    YM_Drawing out, in;
+    for (size_t i = 0; i < c.xs.size(); ++i) {
+      Gx_Pt p(c.xs[i], 0.25 * static_cast<double>(i), 1.0);
+      out.fo_position(p);
+      in.fi_position(p);
+      if (std::isnan(c.xs[i])) {
+        EXPECT_TRUE(std::isnan(p.x)) << i;
+      } else if (c.xs[i] == 1e308 && i == 1) {
+        EXPECT_EQ(p.x, inf) << i;  // no double difference reaches it
+      } else {
+        EXPECT_EQ(p.x, c.xs[i]) << i;
+      }
+      EXPECT_EQ(p.y, 0.25 * static_cast<double>(i)) << i;
+    }
+  }
+}
+
+}  // namespace

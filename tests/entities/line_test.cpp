@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -195,6 +197,47 @@ TEST_F(Line_Test, RealWritersRecordEveryCode) {
   rec.undo(touched);
   expect_pt(line.end(), Gx_Pt(4, 1), "undone angle", 1e-12);
   EXPECT_EQ(line.general().line_scale(), 1.0);
+}
+
+// Writes that leave the old number unable to rebuild the end (no direction left, a
+// reversed one, no length) and an angle whose replay would round: undo must give back
+// the very end point, redo the one the write produced.
+TEST_F(Line_Test, UndoOfLengthAndAngleRestoresTheEndExactly) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const struct {
+    const char* what;
+    Gx_Pt s, e;
+    int code;
+    double value;
+  } cases[] = {
+      {"length 0", Gx_Pt(0, 0), Gx_Pt(1, 0), -100, 0.0},
+      {"negative length", Gx_Pt(0, 0), Gx_Pt(1, 0), -100, -2.0},
+      {"negative length, slanted", Gx_Pt(1, 2, 3), Gx_Pt(4, 6, 3), -100, -0.5},
+      {"infinite length", Gx_Pt(0, 0), Gx_Pt(1, 0), -100, inf},
+      {"NaN length", Gx_Pt(0, 0), Gx_Pt(1, 0), -100, nan},
+      {"angle of a line off the axes", Gx_Pt(0.1, 0.2), Gx_Pt(3.3, 4.7), -102, 1.0},
+      {"infinite angle", Gx_Pt(0, 0), Gx_Pt(1, 0), -102, inf},
+  };
+  YM_Undo_Redo& rec = *recorder();
+  for (const auto& c : cases) {
+    YM_Line line(c.s, c.e);
+    rec.rec_cmd_begin("edit");
+    line.set_real(c.code, c.value);
+    rec.rec_cmd_end();
+    const Gx_Pt written = line.end();
+    auto* step = dynamic_cast<YM_Real_Cmd*>(rec.cmd_list().tail()->head());
+    ASSERT_NE(step, nullptr) << c.what;
+    EXPECT_EQ(step->code(), c.code) << c.what;
+    Gx_Void_List touched;
+    rec.undo(touched);
+    EXPECT_EQ(line.start(), c.s) << c.what;
+    EXPECT_EQ(line.end(), c.e) << c.what << ": undone end " << line.end().x << ", " << line.end().y;
+    EXPECT_EQ(line.edge()[1], c.e) << c.what << ": undo rebuilds";
+    rec.redo(touched);
+    const Gx_Pt redone = line.end();
+    EXPECT_TRUE(std::memcmp(&redone, &written, sizeof redone) == 0) << c.what << ": redone end";
+  }
 }
 
 TEST_F(Line_Test, SnapshotOfARayIsARay) {

@@ -102,6 +102,38 @@ TEST(GxGeom, ThreePointCircle) {
   EXPECT_EQ(r, 9);
 }
 
+// Points far out: the squares of their differences overflow, the circle does not.
+TEST(GxGeom, ThreePointCircleOfPointsNearTheRange) {
+  const double s = 1e200;
+  Gx_Pt c(9, 9);
+  double r = 9;
+  ASSERT_TRUE(
+      api_ym_get_3ptcircle(Gx_Pt(7 * s, 2 * s), Gx_Pt(5 * s, 4 * s), Gx_Pt(3 * s, 2 * s), c, r));
+  EXPECT_NEAR(c.x / (5 * s), 1.0, 1e-14);
+  EXPECT_NEAR(c.y / (2 * s), 1.0, 1e-14);
+  EXPECT_NEAR(r / (2 * s), 1.0, 1e-14);
+  // Nearly collinear points whose circle would lie beyond the range: no circle.
+  c = Gx_Pt(9, 9);
+  r = 9;
+  EXPECT_FALSE(api_ym_get_3ptcircle(Gx_Pt(-1e300, 0), Gx_Pt(0, 1), Gx_Pt(1e300, 0), c, r));
+  EXPECT_EQ(c, Gx_Pt(9, 9));
+  EXPECT_EQ(r, 9);
+}
+
+// Crossing segments far out, where the products of their coordinates overflow.
+TEST(GxGeom, SegmentsFarOutStillCross) {
+  const double s = 1e200;
+  const Gx_Pt a[] = {Gx_Pt(-s, -s), Gx_Pt(s, s)};
+  const Gx_Pt b[] = {Gx_Pt(-s, s), Gx_Pt(s, -s)};
+  Gx_Pt_List out;
+  ASSERT_TRUE(api_ym_lines_intersection(a, 2, b, 2, out));
+  ASSERT_EQ(out.count, 1);
+  EXPECT_LE(std::fabs(out.get(0).x), 1e186);
+  EXPECT_LE(std::fabs(out.get(0).y), 1e186);
+  const Gx_Pt c[] = {Gx_Pt(2 * s, -s), Gx_Pt(3 * s, s)};  // beside, not crossing
+  EXPECT_FALSE(api_ym_lines_intersection(a, 2, c, 2));
+}
+
 TEST(GxGeom, ArcPointFormRunsCounterClockwiseWithBothEnds) {
   Gx_Pt out[5];
   ASSERT_TRUE(arc_to_ptset(Gx_Pt(1, 1), 2.0, Gx_Pt(3, 1), Gx_Pt(1, 3), 5, out));

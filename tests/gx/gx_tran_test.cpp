@@ -79,6 +79,76 @@ TEST(GxTran, SingularInverseIsIdentityNotNaN) {
   EXPECT_FALSE(std::isnan((Gx_Pt(1, 1) * inv).x));
 }
 
+// Finite, non-singular matrices whose products of entries leave the double range: the
+// inverse is finite and undoes the transform, the determinant keeps its sign.
+TEST(GxTran, InverseOfMatricesNearTheRangeIsFinite) {
+  const struct {
+    const char* name;
+    double m[3][3];
+    Gx_Vec t;
+    Gx_Pt p;
+    double det;  // expected determinant (relative check)
+  } cases[] = {
+      {"entries near 1e300",
+       {{1e300, 2e300, 0}, {3e300, 4e300, 0}, {0, 0, 4e-293}},
+       Gx_Vec(1e290, 2e290, 1e-300),
+       Gx_Pt(1.5, -2.25, 0.5),
+       -8e307},
+      {"determinant beyond the range",
+       {{1e200, 0, 0}, {0, 1e200, 0}, {0, 0, 1e200}},
+       Gx_Vec(),
+       Gx_Pt(3, 4, 5),
+       HUGE_VAL},
+      {"tiny and huge entries",
+       {{1e-200, 0, 0}, {0, 1e150, 0}, {0, 0, 1e100}},
+       Gx_Vec(0, 1e140, 0),
+       Gx_Pt(1e190, 2, 3),
+       1e50},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Gx_Tran t(c.m, c.t, 1.0);
+    if (std::isinf(c.det)) {
+      EXPECT_EQ(t.determinant(), c.det);
+    } else {
+      EXPECT_NEAR(t.determinant() / c.det, 1.0, 1e-12);
+    }
+    EXPECT_EQ(t.is_mirror(), c.det < 0);
+    const Gx_Tran inv = t.inverse();
+    EXPECT_FALSE(inv.is_identity());
+    const Gx_Affine a = inv.affine();
+    for (const auto& row : a.m)
+      for (double v : row) EXPECT_TRUE(std::isfinite(v));
+    const Gx_Pt q = c.p * t;
+    ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z));
+    const Gx_Pt back = q * inv;
+    EXPECT_NEAR(back.x, c.p.x, 1e-9 * std::fabs(c.p.x)) << back.x;
+    EXPECT_NEAR(back.y, c.p.y, 1e-9 * std::fabs(c.p.y)) << back.y;
+    EXPECT_NEAR(back.z, c.p.z, 1e-9 * std::fabs(c.p.z)) << back.z;
+  }
+}
+
+// Inverses the doubles cannot hold, and transforms with non-finite entries: the identity,
+// as for a singular transform.
+TEST(GxTran, UnrepresentableInverseIsIdentity) {
+  const double inf = HUGE_VAL;
+  const struct {
+    const char* name;
+    double m[3][3];
+    Gx_Vec t;
+  } cases[] = {
+      {"inverse entry beyond the range", {{1e-310, 0, 0}, {0, 1e300, 0}, {0, 0, 1e300}}, Gx_Vec()},
+      {"inverse translation beyond the range",
+       {{0.25, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+       Gx_Vec(1e308, 0, 0)},
+      {"infinite entry", {{inf, 0, 0}, {0, 1, 0}, {0, 0, 1}}, Gx_Vec()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Gx_Tran(c.m, c.t, 1.0).inverse().is_identity());
+  }
+}
+
 TEST(GxTran, ScaleFactorStaysExactThroughChains) {
   Gx_Tran t;
   double expect = 1.0;
@@ -135,6 +205,33 @@ TEST(GxTran, ReflectAndRotateMakers) {
   EXPECT_TRUE(rotate_transf(1.0, Gx_Vec()).is_identity());
   EXPECT_TRUE(reflect_transf(Gx_Vec()).is_identity());
   expect_pt(Gx_Pt(1, 1, 1) * scale_transf(2, 3, 4), Gx_Pt(2, 3, 4));
+}
+
+// Finite vectors whose squared length overflows: the length is finite (infinite only
+// beyond the range) and the direction is a unit vector, not zero.
+TEST(GxVec, LengthAndDirectionOfVectorsNearTheRange) {
+  const struct {
+    Gx_Vec v;
+    double length;  // expected, relative check; HUGE_VAL: beyond the range
+    Gx_Vec unit;
+  } cases[] = {
+      {Gx_Vec(3e300, 4e300, 0), 5e300, Gx_Vec(0.6, 0.8, 0)},
+      {Gx_Vec(-1e200, 0, 0), 1e200, Gx_Vec(-1, 0, 0)},
+      {Gx_Vec(1.5e308, 1.5e308, 0), HUGE_VAL, Gx_Vec(std::sqrt(0.5), std::sqrt(0.5), 0)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    if (std::isinf(c.length)) {
+      EXPECT_EQ(c.v.length(), c.length);
+    } else {
+      EXPECT_NEAR(c.v.length() / c.length, 1.0, 1e-15);
+      EXPECT_NEAR(distance(Gx_Pt() + c.v, Gx_Pt()) / c.length, 1.0, 1e-15);
+    }
+    const Gx_Uvec u = normalise(c.v);
+    EXPECT_NEAR(u.x, c.unit.x, 1e-15);
+    EXPECT_NEAR(u.y, c.unit.y, 1e-15);
+    EXPECT_NEAR(u.z, c.unit.z, 1e-15);
+  }
 }
 
 TEST(GxVec, NormaliseAndCross) {

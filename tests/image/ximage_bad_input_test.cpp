@@ -259,3 +259,69 @@ TEST(CxImageBadInput, AnimatedFrameRequestsOutOfRangeFail) {
 }
 
 }  // namespace
+
+namespace {
+
+// An 8-bit RLE bitmap of w x h with one colour and the given pixel data.
+std::vector<BYTE> bmp_rle8_with(std::int32_t w, std::int32_t h, const std::vector<BYTE>& data) {
+  std::vector<BYTE> b(54 + 4, 0);
+  b[0] = 'B', b[1] = 'M';
+  put_le32(b, 2, static_cast<std::uint32_t>(b.size() + data.size()));
+  put_le32(b, 10, static_cast<std::uint32_t>(b.size()));
+  put_le32(b, 14, 40);
+  put_le32(b, 18, static_cast<std::uint32_t>(w));
+  put_le32(b, 22, static_cast<std::uint32_t>(h));
+  put_le16(b, 26, 1);
+  put_le16(b, 28, 8);
+  put_le32(b, 30, 1);  // RLE8
+  put_le32(b, 46, 1);  // one colour
+  b[54] = 0x40, b[55] = 0x80, b[56] = 0xC0;
+  b.insert(b.end(), data.begin(), data.end());
+  return b;
+}
+
+// Compressed files whose declared size, within the pixel limit, is far more than their
+// data can fill are refused for that before any pixel memory is taken.
+TEST(CxImageBadInput, CompressedSizeIsBelievedOnlyAsFarAsTheDataFillsIt) {
+  const std::vector<BYTE> skips = {0, 2, 255, 255, 0, 2, 255, 255, 0, 2, 255, 255, 0, 1};
+  const struct {
+    const char* name;
+    std::vector<BYTE> bytes;
+    DWORD format;
+  } cases[] = {
+      {"72-byte RLE8 bitmap of 13572 x 2562", bmp_rle8_with(13572, 2562, skips),
+       CXIMAGE_FORMAT_BMP},
+      {"GIF of 4000 x 4000", gif_with_size(4000, 4000), CXIMAGE_FORMAT_GIF},
+      {"uncompressed TIFF of 4000 x 4000", tiff_with_size(4000, 4000), CXIMAGE_FORMAT_TIF},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.format == CXIMAGE_FORMAT_BMP) {
+      EXPECT_EQ(c.bytes.size(), 72u);
+    }
+    CxImage img;
+    EXPECT_FALSE(img.Decode(c.bytes.data(), static_cast<DWORD>(c.bytes.size()), c.format));
+    EXPECT_FALSE(img.IsValid());
+    EXPECT_NE(std::strstr(img.GetLastError(), "too short for its size"), nullptr)
+        << img.GetLastError();
+  }
+
+  // Runs that do paint a picture above the always-believed size still decode it.
+  std::vector<BYTE> runs;
+  for (int y = 0; y < 100; ++y) {
+    for (int i = 0; i < 4; ++i) runs.push_back(250), runs.push_back(0);
+    runs.push_back(0), runs.push_back(0);
+  }
+  runs.push_back(0), runs.push_back(1);
+  const std::vector<BYTE> painted = bmp_rle8_with(1000, 100, runs);
+  CxImage img;
+  ASSERT_TRUE(img.Decode(painted.data(), static_cast<DWORD>(painted.size()), CXIMAGE_FORMAT_BMP))
+      << img.GetLastError();
+  EXPECT_EQ(img.GetWidth(), 1000u);
+  const RGBQUAD c = img.GetPixelColor(999, 99);
+  EXPECT_EQ(c.rgbRed, 0xC0);
+  EXPECT_EQ(c.rgbGreen, 0x80);
+  EXPECT_EQ(c.rgbBlue, 0x40);
+}
+
+}  // namespace

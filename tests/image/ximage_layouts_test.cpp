@@ -195,6 +195,26 @@ std::vector<BYTE> progressive_jpeg() {
   return out;
 }
 
+// The frame header (marker sof) patched to declare w x h.
+std::vector<BYTE> with_jpeg_size(std::vector<BYTE> b, BYTE sof, unsigned w, unsigned h) {
+  for (size_t i = 2; i + 9 < b.size(); ++i)
+    if (b[i] == 0xFF && b[i + 1] == sof) {
+      b[i + 5] = static_cast<BYTE>(h >> 8), b[i + 6] = static_cast<BYTE>(h);
+      b[i + 7] = static_cast<BYTE>(w >> 8), b[i + 8] = static_cast<BYTE>(w);
+      break;
+    }
+  return b;
+}
+
+// A progressive file codes at least a bit for each 8x8 block: one declaring far more
+// blocks than its data has bits is refused before libjpeg takes the coefficient memory.
+TEST(CxImageLayouts, ProgressiveJpegLargerThanItsDataIsRefused) {
+  std::vector<BYTE> b = with_jpeg_size(progressive_jpeg(), 0xC2, 4000, 4000);
+  CxImage img(b.data(), static_cast<DWORD>(b.size()), CXIMAGE_FORMAT_JPG);
+  EXPECT_FALSE(img.IsValid());
+  EXPECT_STREQ(img.GetLastError(), "JPEG data too short for its size");
+}
+
 TEST(CxImageLayouts, ProgressiveJpegDecodesAndItsTruncationFails) {
   std::vector<BYTE> b = progressive_jpeg();
   CxImage img(b.data(), static_cast<DWORD>(b.size()), CXIMAGE_FORMAT_JPG);

@@ -103,6 +103,30 @@ TEST_F(Clipboard, TextIsGlobalMemoryOwnedByTheClipboard) {
   CloseClipboard();
 }
 
+// Data the clipboard freed is dead for good: its handles name none of the bitmaps and
+// blocks set on the clipboard afterwards.
+TEST_F(Clipboard, FreedDataHandlesNeverNameLaterData) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  HBITMAP dead_bitmap = CreateCompatibleBitmap(nullptr, 2, 2);
+  HGLOBAL dead_text = GlobalAlloc(GMEM_FIXED, 200);
+  ASSERT_EQ(SetClipboardData(CF_BITMAP, dead_bitmap), dead_bitmap);
+  ASSERT_EQ(SetClipboardData(CF_TEXT, dead_text), dead_text);
+  EmptyClipboard();
+  for (int i = 0; i < 100; ++i) {
+    HBITMAP b = CreateCompatibleBitmap(nullptr, 2, 2);
+    HGLOBAL t = GlobalAlloc(GMEM_FIXED, 200);
+    EXPECT_NE(b, dead_bitmap);
+    EXPECT_NE(t, dead_text);
+    SetClipboardData(CF_BITMAP, b);  // frees the one set before
+    SetClipboardData(CF_TEXT, t);
+  }
+  EXPECT_EQ(GetObjectType(dead_bitmap), 0u);
+  EXPECT_EQ(GlobalSize(dead_text), 0u);
+  EXPECT_EQ(SetClipboardData(CF_BITMAP, dead_bitmap), nullptr);
+  EXPECT_EQ(SetClipboardData(CF_TEXT, dead_text), nullptr);
+  CloseClipboard();
+}
+
 TEST_F(Clipboard, OnlyTheOpenerMayOpenItAgain) {
   HWND a = ym_win::create_window(1, 1), b = ym_win::create_window(1, 1);
   ASSERT_TRUE(OpenClipboard(a));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "tests/support/gdi_support.h"
 
@@ -116,6 +119,71 @@ TEST_F(GdiObjects, HandlesInUseUntilDeletedFailAfterwards) {
   EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), nullptr);
   EXPECT_EQ(DeleteDC(dc), FALSE);
 }
+
+// A deleted object's handle stays dead while new objects of its kind are made, however
+// the allocator reuses memory: each kind is deleted and then made many times over, and
+// the old handle must name none of the new objects.
+struct StaleCase {
+  const char* name;
+  std::function<HGDIOBJ()> make;
+};
+void PrintTo(const StaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+const StaleCase kStaleCases[] = {
+    {"Pen", [] { return HGDIOBJ(CreatePen(PS_SOLID, 1, RGB(1, 2, 3))); }},
+    {"Brush", [] { return HGDIOBJ(CreateSolidBrush(RGB(4, 5, 6))); }},
+    {"Font",
+     [] {
+       return HGDIOBJ(
+           CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Sans"));
+     }},
+    {"Bitmap", [] { return HGDIOBJ(CreateCompatibleBitmap(nullptr, 2, 2)); }},
+    {"Region", [] { return HGDIOBJ(CreateRectRgn(0, 0, 2, 2)); }},
+    {"Dc", [] { return HGDIOBJ(CreateCompatibleDC(nullptr)); }},
+};
+
+class StaleHandles : public darvo_test::Gdi_Balanced,
+                     public ::testing::WithParamInterface<StaleCase> {};
+
+void delete_any(HGDIOBJ h) {
+  if (GetObjectType(h) == OBJ_MEMDC)
+    DeleteDC(static_cast<HDC>(h));
+  else
+    DeleteObject(h);
+}
+
+TEST_P(StaleHandles, NeverNameALaterObject) {
+  const StaleCase& c = GetParam();
+  HGDIOBJ dead = c.make();
+  ASSERT_NE(dead, nullptr);
+  const DWORD type = GetObjectType(dead);
+  delete_any(dead);
+  std::vector<HGDIOBJ> later;
+  for (int i = 0; i < 200; ++i) {
+    later.push_back(c.make());
+    ASSERT_EQ(GetObjectType(later.back()), type);
+    EXPECT_NE(later.back(), dead) << "round " << i;
+    // Deleting and remaking in turn gives the allocator the freed memory straight back.
+    if (i % 2 == 0) {
+      delete_any(later.back());
+      later.pop_back();
+    }
+  }
+  EXPECT_EQ(GetObjectType(dead), 0u);
+  EXPECT_EQ(GetObjectA(dead, 0, nullptr), 0);
+  EXPECT_EQ(DeleteObject(dead), FALSE);
+  EXPECT_EQ(DeleteDC(static_cast<HDC>(dead)), FALSE);
+  Canvas cv(2, 2);
+  EXPECT_EQ(SelectObject(cv.dc(), dead), nullptr);
+  EXPECT_EQ(SetROP2(static_cast<HDC>(dead), R2_XORPEN), 0);
+  POINT pts[2] = {{0, 0}, {1, 1}};
+  EXPECT_EQ(Polyline(static_cast<HDC>(dead), pts, 2), FALSE);
+  for (HGDIOBJ h : later) delete_any(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, StaleHandles, ::testing::ValuesIn(kStaleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GdiObjects, CountersFollowCreationAndDeletion) {
   ym_win::GdiCounts c0 = gdi_counts();

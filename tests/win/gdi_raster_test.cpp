@@ -2,7 +2,9 @@
 // hatches, paths, clip regions, gradients.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
+#include <vector>
 
 #include "tests/support/gdi_support.h"
 
@@ -489,6 +491,42 @@ TEST_F(GdiRaster, RegionCalls) {
   EXPECT_EQ(cv.count(RGB(0, 0, 0)), 64);
   EXPECT_EQ(CreatePolyPolygonRgn(nullptr, counts, 2, ALTERNATE), nullptr);
   EXPECT_EQ(CreatePolyPolygonRgn(pts, counts, 2, 7), nullptr);
+}
+
+// Polygon regions clamp their points to +-2^17 before they are built, as rectangles do:
+// far-out points give the region of the clamped points (not the true shape cut at the
+// range), and the work is bounded by the range, however far out they lie.
+TEST_F(GdiRaster, PolygonRegionFromFarPointsIsTheRegionOfTheClampedPoints) {
+  constexpr int L = 1 << 17;
+  constexpr int lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+  struct Case {
+    const char* name;
+    std::vector<POINT> far, clamped;
+    int fill_mode;
+  } cases[] = {
+      {"ThinSliver", {{0, 0}, {hi, 10}, {0, 20}}, {{0, 0}, {L, 10}, {0, 20}}, ALTERNATE},
+      {"BothEnds", {{lo, 0}, {hi, 5}, {3, 30}}, {{-L, 0}, {L, 5}, {3, 30}}, WINDING},
+      {"WholeRange",
+       {{lo, lo}, {hi, lo}, {hi, hi}, {lo, hi}},
+       {{-L, -L}, {L, -L}, {L, L}, {-L, L}},
+       ALTERNATE},
+      {"Bowtie",
+       {{lo, -40}, {hi, 40}, {hi, -40}, {lo, 40}},
+       {{-L, -40}, {L, 40}, {L, -40}, {-L, 40}},
+       WINDING},
+  };
+  HRGN diff = CreateRectRgn(0, 0, 0, 0);
+  for (const Case& c : cases) {
+    HRGN far = CreatePolygonRgn(c.far.data(), static_cast<int>(c.far.size()), c.fill_mode);
+    HRGN want = CreatePolygonRgn(c.clamped.data(), static_cast<int>(c.clamped.size()), c.fill_mode);
+    ASSERT_NE(far, nullptr) << c.name;
+    RECT box;
+    EXPECT_NE(GetRgnBox(want, &box), NULLREGION) << c.name;
+    EXPECT_EQ(CombineRgn(diff, far, want, RGN_XOR), NULLREGION) << c.name;
+    DeleteObject(far);
+    DeleteObject(want);
+  }
+  DeleteObject(diff);
 }
 
 TEST_F(GdiRaster, GradientFillHitsBothEndColoursExactly) {

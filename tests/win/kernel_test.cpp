@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/win/gdi.h"
 #include "platform/win/host_window.h"
@@ -69,14 +70,45 @@ TEST(GlobalMemory, ZeroByteAndBadHandles) {
   EXPECT_EQ(GlobalAlloc(GMEM_MOVEABLE, ~std::size_t(0)), nullptr);
 }
 
+// A freed block's handle stays bad while blocks of its kind and size are made again and
+// again, however the allocator reuses the memory.
+TEST(GlobalMemory, FreedHandleNeverNamesALaterBlock) {
+  for (UINT flags : {UINT(GMEM_FIXED), UINT(GMEM_MOVEABLE)}) {
+    HGLOBAL dead = GlobalAlloc(flags, 200);
+    ASSERT_NE(dead, nullptr);
+    ASSERT_EQ(GlobalFree(dead), nullptr);
+    std::vector<HGLOBAL> later;
+    for (int i = 0; i < 200; ++i) {
+      HGLOBAL h = GlobalAlloc(flags, 200);
+      ASSERT_NE(h, nullptr);
+      EXPECT_NE(h, dead) << "flags " << flags << ", round " << i;
+      if (i % 2 == 0)
+        GlobalFree(h);  // hands the memory straight back to the allocator
+      else
+        later.push_back(h);
+    }
+    EXPECT_EQ(GlobalSize(dead), 0u);
+    EXPECT_EQ(GlobalLock(dead), nullptr);
+    EXPECT_EQ(GlobalFree(dead), dead);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    for (HGLOBAL h : later) EXPECT_EQ(GlobalFree(h), nullptr);
+  }
+}
+
 // ---- System time -----------------------------------------------------------------------------
 
 TEST(SystemTime, RealClockIsUtc) {
   ym_win::set_system_time(nullptr);
-  std::time_t before = std::time(nullptr);
+  // Bounds from the same clock: time() may read a coarser clock that lags a tick behind.
+  auto now = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+  };
+  std::time_t before = now();
   SYSTEMTIME st{};
   GetSystemTime(&st);
-  std::time_t after = std::time(nullptr);
+  std::time_t after = now();
   std::tm tm{};
   tm.tm_year = st.wYear - 1900;
   tm.tm_mon = st.wMonth - 1;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/win/registry.h"
 #include "tests/win/font_test_support.h"
@@ -97,6 +98,32 @@ TEST_F(Registry, OpensOnlyTheTwoFontTables) {
             ERROR_INVALID_PARAMETER);
   EXPECT_EQ(RegCloseKey(HKEY_LOCAL_MACHINE), ERROR_SUCCESS)
       << "closing a predefined key is harmless";
+}
+
+TEST_F(Registry, ClosedKeyHandleNeverNamesALaterKey) {
+  inject();
+  HKEY dead = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, kNtKey, 0, KEY_READ, &dead), ERROR_SUCCESS);
+  ASSERT_EQ(RegCloseKey(dead), ERROR_SUCCESS);
+  std::vector<HKEY> later;
+  for (int i = 0; i < 100; ++i) {
+    HKEY k = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, i % 2 ? kNtKey : kWinKey, 0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    EXPECT_NE(k, dead) << "round " << i;
+    if (i % 2 == 0)
+      RegCloseKey(k);  // hands the freed record straight back to the allocator
+    else
+      later.push_back(k);
+  }
+  char name[64];
+  DWORD name_size = sizeof name;
+  EXPECT_EQ(RegEnumValueA(dead, 0, name, &name_size, nullptr, nullptr, nullptr, nullptr),
+            ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegQueryValueExA(dead, "Alpha (TrueType)", nullptr, nullptr, nullptr, nullptr),
+            ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegCloseKey(dead), ERROR_INVALID_HANDLE);
+  for (HKEY k : later) EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
 }
 
 TEST_F(Registry, EnumeratesInjectedTablesInOrder) {

@@ -1,6 +1,8 @@
 // Headless windows: geometry, window DCs, paints, timers, key state, message boxes.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "platform/win/gdi.h"
@@ -107,6 +109,30 @@ TEST_F(WindowGeometry, BadHandlesAndArgumentsFail) {
   std::vector<std::uint32_t> px{1, 2, 3};
   EXPECT_FALSE(ym_win::read_window_pixels(bogus_window(), px));
   EXPECT_TRUE(px.empty());
+}
+
+TEST_F(WindowGeometry, DestroyedWindowHandleNeverNamesALaterWindow) {
+  HWND dead = ym_win::create_window(4, 4);
+  ASSERT_TRUE(ym_win::destroy_window(dead));
+  std::vector<HWND> later;
+  for (int i = 0; i < 200; ++i) {
+    HWND w = ym_win::create_window(4, 4);
+    EXPECT_NE(w, dead) << "round " << i;
+    if (i % 2 == 0)
+      ym_win::destroy_window(w);  // hands the freed record straight back to the allocator
+    else
+      later.push_back(w);
+  }
+  ym_win::reset_host();
+  for (int i = 0; i < 50; ++i) later.push_back(ym_win::create_window(4, 4));
+  for (HWND w : later) EXPECT_NE(w, dead);
+  RECT r;
+  EXPECT_FALSE(IsWindow(dead));
+  EXPECT_FALSE(GetClientRect(dead, &r));
+  EXPECT_EQ(GetDC(dead), nullptr);
+  EXPECT_EQ(ym_win::window_bitmap(dead), nullptr);
+  EXPECT_FALSE(ym_win::destroy_window(dead));
+  EXPECT_EQ(SetTimer(dead, 1, 10, nullptr), 0u);
 }
 
 TEST_F(WindowGeometry, TooLargeWindowIsRefused) {
@@ -248,6 +274,73 @@ TEST_F(WindowDc, ResizeKeepsTheOverlapAndClearsTheRest) {
   ym_win::read_window_pixels(w, px);
   EXPECT_EQ(px, std::vector<std::uint32_t>{0});
 }
+
+// The window owns its pixel bitmap: a host may select it into a memory DC but not delete
+// it, and resizing or destroying the window takes it out of that DC (current and saved
+// states) before freeing it. TearDown checks that no bitmap is left behind.
+TEST_F(WindowDc, HostCannotDeleteTheWindowBitmap) {
+  HWND w = ym_win::create_window(2, 2);
+  HDC dc = GetDC(w);
+  SetPixel(dc, 1, 1, RGB(9, 8, 7));
+  ReleaseDC(w, dc);
+  HBITMAP b = ym_win::window_bitmap(w);
+  EXPECT_EQ(DeleteObject(b), FALSE);
+  EXPECT_EQ(GetObjectType(b), static_cast<DWORD>(OBJ_BITMAP));
+  std::vector<std::uint32_t> px;
+  ASSERT_TRUE(ym_win::read_window_pixels(w, px));
+  EXPECT_EQ(px, (std::vector<std::uint32_t>{0, 0, 0, 0x090807}));
+}
+
+struct OwnerCase {
+  const char* name;
+  bool save_first;  // the bitmap also sits in a saved state of the DC
+  bool (*end)(HWND);
+};
+void PrintTo(const OwnerCase& c, std::ostream* os) {
+  *os << c.name;
+}
+const OwnerCase kOwnerCases[] = {
+    {"Destroy", false, [](HWND w) { return ym_win::destroy_window(w); }},
+    {"Resize", false, [](HWND w) { return ym_win::resize_window(w, 3, 3); }},
+    {"DestroySaved", true, [](HWND w) { return ym_win::destroy_window(w); }},
+    {"ResizeSaved", true, [](HWND w) { return ym_win::resize_window(w, 3, 3); }},
+};
+class WindowBitmapOwner : public HostTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(WindowBitmapOwner, SelectedBitmapIsReleasedAndFreed) {
+  const OwnerCase& c = GetParam();
+  HWND w = ym_win::create_window(2, 2);
+  HBITMAP b = ym_win::window_bitmap(w);
+  HDC mem = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(mem, b);
+  ASSERT_EQ(old, ym_win::default_dc_bitmap());
+  HBITMAP other = CreateCompatibleBitmap(nullptr, 1, 1);
+  if (c.save_first) {
+    ASSERT_NE(SaveDC(mem), 0);
+    SelectObject(mem, other);
+  }
+  const int bitmaps = ym_win::gdi_counts().bitmaps;
+  ASSERT_TRUE(c.end(w));
+  const bool resized = ym_win::window_bitmap(w) != nullptr;
+  EXPECT_EQ(ym_win::gdi_counts().bitmaps, bitmaps - (resized ? 0 : 1))
+      << "the old bitmap is freed, not orphaned";
+  EXPECT_EQ(GetObjectType(b), 0u);
+  if (c.save_first) {
+    EXPECT_EQ(GetCurrentObject(mem, OBJ_BITMAP), other);
+    ASSERT_TRUE(RestoreDC(mem, -1));
+  }
+  EXPECT_EQ(GetCurrentObject(mem, OBJ_BITMAP), ym_win::default_dc_bitmap());
+  if (resized) {
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(ym_win::read_window_pixels(w, px));
+    EXPECT_EQ(px.size(), 9u);
+  }
+  DeleteDC(mem);
+  DeleteObject(other);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEnd, WindowBitmapOwner, ::testing::ValuesIn(kOwnerCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Paints ---------------------------------------------------------------------------
 
@@ -469,6 +562,21 @@ TEST_F(WindowTimer, TimersWithoutAWindowGetFreshIdsAndTheIntervalIsClamped) {
   EXPECT_TRUE(KillTimer(nullptr, a));
   EXPECT_TRUE(KillTimer(nullptr, b));
   EXPECT_EQ(SetTimer(bogus_window(), 1, 10, record_tick), 0u);
+}
+
+TEST_F(WindowTimer, KilledTimerIdIsNeverHandedOutAgain) {
+  UINT_PTR dead = SetTimer(nullptr, 0, 10, record_tick);
+  ASSERT_NE(dead, 0u);
+  ASSERT_TRUE(KillTimer(nullptr, dead));
+  ym_win::reset_host();  // not even after the host starts over
+  std::vector<UINT_PTR> ids;
+  for (int i = 0; i < 50; ++i) {
+    ids.push_back(SetTimer(nullptr, 0, 10, record_tick));
+    EXPECT_NE(ids.back(), dead);
+  }
+  EXPECT_FALSE(KillTimer(nullptr, dead));
+  EXPECT_NE(SetTimer(nullptr, dead, 10, record_tick), dead) << "a dead id gets a fresh one";
+  ym_win::reset_host();
 }
 
 // ---- Keys ------------------------------------------------------------------------------
