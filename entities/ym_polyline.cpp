@@ -15,7 +15,7 @@
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
-#include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
 
 namespace {
 
@@ -288,15 +288,13 @@ class Wide_Outline_Node : public YM_Draw_Lines_Sets {
   void draw(Gx_Qdc& surface, const Gx_Tran& view) const override {
     HDC mem = surface.GetDC();
     if (!mem) return;
-    const int old_mode = SetPolyFillMode(mem, WINDING);
+    const ym_win::SavedPolyFillMode winding(mem, WINDING);
     YM_Draw_Lines_Sets::draw(surface, view);
-    if (old_mode) SetPolyFillMode(mem, old_mode);
   }
   void draw(HDC hdc, const Gx_Tran& view) const override {
     if (!hdc) return;
-    const int old_mode = SetPolyFillMode(hdc, WINDING);
+    const ym_win::SavedPolyFillMode winding(hdc, WINDING);
     YM_Draw_Lines_Sets::draw(hdc, view);
-    if (old_mode) SetPolyFillMode(hdc, old_mode);
   }
 };
 
