@@ -300,6 +300,28 @@ TEST_F(Polyline_Test, RebuildReusesThePointArray) {
   expect_pt(pl->edge()[pl->edge().count - 1], Gx_Pt(12, 9), "rebuilt in place");
 }
 
+TEST_F(Polyline_Test, PaintsItsCentreLine) {
+  // A half circle of radius 6 below (8, 10) and a straight tail to (14, 2).
+  auto pl = make({{2, 10, 1}, {14, 10}, {14, 2}});
+  pl->general().color(0x00FF00);
+  pl->build_draw();
+  const auto view = entity_test::y_up_view(16);
+  const auto surface = paint_on_surface(*pl, view);
+  EXPECT_TRUE(surface.balanced());
+  const std::uint32_t green = entity_test::rgb(0x00FF00);
+  // The bottom of the arc, drawing (8, 4.006) between samples, is pixel (8, 10) (truncated
+  // toward zero); (14, 6) on the tail is (14, 9).
+  EXPECT_EQ(surface.pixels.at(8, 10), green) << entity_test::dump("pl_surface", surface.pixels);
+  EXPECT_EQ(surface.pixels.at(14, 9), green) << entity_test::dump("pl_surface", surface.pixels);
+  EXPECT_NE(surface.pixels.at(8, 8), green) << "the inside stays empty";
+  const auto dc = paint_on_dc(*pl, view);
+  EXPECT_TRUE(dc.balanced());
+  const auto lines = entity_test::calls_named(dc.calls, "Polyline");
+  ASSERT_EQ(lines.size(), 1u) << "one polyline with the caller's pen";
+  EXPECT_GT(lines[0].points.size(), 10u);
+  EXPECT_EQ(dc.pixels.at(8, 10), 0x000000u) << entity_test::dump("pl_dc", dc.pixels);
+}
+
 // ---- wide outlines ---------------------------------------------------------------------------
 
 // The filled node of a wide polyline (null when it has none).

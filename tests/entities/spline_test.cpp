@@ -232,6 +232,26 @@ TEST_F(Spline_Test, FitPointsGiveTheInterpolatingCurve) {
   EXPECT_EQ(empty.edge().count, 0);
 }
 
+TEST_F(Spline_Test, PaintsItsTessellation) {
+  YM_Bspline s;
+  fill(s.fitpts(), {Gx_Pt(1, 1), Gx_Pt(8, 13), Gx_Pt(14, 2)});
+  s.general().color(0x0000FF);
+  s.build_draw();
+  const auto view = entity_test::y_up_view(16);
+  const auto surface = paint_on_surface(s, view);
+  EXPECT_TRUE(surface.balanced());
+  const std::uint32_t red = entity_test::rgb(0x0000FF);
+  EXPECT_GT(entity_test::count_pixels(surface.pixels, red), 20);
+  // The curve passes its middle fit point: drawing (8, 13) is pixel (8, 2).
+  bool near_middle = false;
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) near_middle |= surface.pixels.at(8 + dx, 2 + dy) == red;
+  EXPECT_TRUE(near_middle) << entity_test::dump("spline_surface", surface.pixels);
+  const auto dc = paint_on_dc(s, view);
+  EXPECT_TRUE(dc.balanced());
+  EXPECT_EQ(entity_test::calls_named(dc.calls, "Polyline").size(), 1u);
+}
+
 // ---- pick
 // ----------------------------------------------------------------------------------------
 
