@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,33 @@
 
 namespace {
 
-constexpr const char* kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+struct Font_Case {
+  const char* name;
+  const char* path;  // the Debian font file the face comes from
+  const char* face;
+  BYTE charset;
+  std::vector<UINT> codes;  // code page 936
+  int min_splines;          // quadratic runs the glyphs hold at least
+  int min_implied;          // implied on-curve points they hold at least
+};
+void PrintTo(const Font_Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
+const Font_Case kFonts[] = {
+    {"DejaVuSans",
+     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+     "DejaVu Sans",
+     ANSI_CHARSET,
+     {'g', 'S', '%', '@', 'e', 'O', '&', '8'},
+     20,
+     20},
+    {"WenQuanYiMicroHei",
+     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+     "WenQuanYi Micro Hei",
+     GB2312_CHARSET,
+     {0xD6D0, 0xB9FA, 0xD3C0, 0xC7EF}},  // zhong guo yong qiu
+};
 
 struct Outline_Run {
   WORD type = 0;
@@ -107,24 +134,26 @@ std::vector<unsigned char> glyph_outline(HDC dc, UINT code) {
   return buf;
 }
 
-using Glyph_Curves_Test = entity_test::Entity_Fixture;
+class Glyph_Curves_Test : public entity_test::Entity_Fixture,
+                          public ::testing::WithParamInterface<Font_Case> {};
 
-TEST_F(Glyph_Curves_Test, QuadraticRunsAreDegreeTwoSplinesAndContoursPolylines) {
-  if (!std::filesystem::exists(kDejaVuSans)) GTEST_SKIP() << kDejaVuSans << " is absent";
+TEST_P(Glyph_Curves_Test, QuadraticRunsAreDegreeTwoSplinesAndContoursPolylines) {
+  const Font_Case& font_case = GetParam();
+  if (!std::filesystem::exists(font_case.path)) GTEST_SKIP() << font_case.path << " is absent";
   LOGFONTA lf{};
   lf.lfHeight = -200;
   lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = ANSI_CHARSET;
-  std::strncpy(lf.lfFaceName, "DejaVu Sans", LF_FACESIZE - 1);
+  lf.lfCharSet = font_case.charset;
+  std::strncpy(lf.lfFaceName, font_case.face, LF_FACESIZE - 1);
   HFONT font = CreateFontIndirectA(&lf);
   ASSERT_NE(font, nullptr);
   HDC dc = CreateCompatibleDC(nullptr);
   HGDIOBJ old = SelectObject(dc, font);
 
   int splines_checked = 0, midpoints_checked = 0;
-  for (const char ch : std::string("gS%@eO&8")) {
+  for (const UINT ch : font_case.codes) {
     std::vector<Contour> contours;
-    const std::vector<unsigned char> buf = glyph_outline(dc, static_cast<unsigned char>(ch));
+    const std::vector<unsigned char> buf = glyph_outline(dc, ch);
     ASSERT_FALSE(buf.empty()) << ch;
     ASSERT_TRUE(parse(buf, contours)) << ch;
     for (const Contour& c : contours) {
@@ -167,11 +196,16 @@ TEST_F(Glyph_Curves_Test, QuadraticRunsAreDegreeTwoSplinesAndContoursPolylines) 
       EXPECT_NEAR(contour.get_real(ym_polyline_code::kArea), expected, 0.002 * expected) << ch;
     }
   }
-  EXPECT_GT(splines_checked, 20);
-  EXPECT_GT(midpoints_checked, 20);
+  EXPECT_GE(splines_checked, font_case.min_splines);
+  EXPECT_GE(midpoints_checked, font_case.min_implied);
   SelectObject(dc, old);
   DeleteDC(dc);
   DeleteObject(font);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fonts, Glyph_Curves_Test, ::testing::ValuesIn(kFonts),
+                         [](const ::testing::TestParamInfo<Font_Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
