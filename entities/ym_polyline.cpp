@@ -167,49 +167,52 @@ inline bool near_point(const Gx_Pt& a, const Gx_Pt& b) {
 class Wide_Outline {
  public:
   Wide_Outline(std::vector<int>& counts, std::vector<Gx_Pt>& points)
-      : counts_(counts), points_(points) {}
+      : counts_(counts), points_(points), bevels_(bevel_buffer()) {
+    bevels_.clear();
+  }
 
   // Pieces of the centre line p[0..n-1] with the start and end widths of each point.
   void build(const Gx_Pt* p, int n, const double* start_widths, const double* end_widths) {
-    info_.reserve(static_cast<size_t>(n));
     counts_.reserve(static_cast<size_t>(n));
     points_.reserve(static_cast<size_t>(n) * 5);
+    Info prev, in;
+    bool have_prev = false;
     for (int j = 0; j + 1 < n; ++j) {
       if (near_point(p[j], p[j + 1])) continue;
       const double sw = usable_width(start_widths[j]);
       const double ew = usable_width(end_widths[j]);
-      Info& in = info_.emplace_back();
       in.at = points_.size();
       in.joint = p[j + 1];
       in.half_end = ew / 2.0;
       in.half_start = sw / 2.0;
       in.quad = sw != 0.0 || ew != 0.0;
-      if (!in.quad) {
+      if (in.quad) {
+        // Corners from the right-hand normal (d.y, -d.x) of the segment's direction d.
+        const Gx_Vec u = unit2(p[j + 1].y - p[j].y, p[j].x - p[j + 1].x);
+        const Gx_Pt c0 = p[j] + u * (sw / 2.0), c1 = p[j + 1] + u * (ew / 2.0);
+        const Gx_Pt c2 = p[j + 1] - u * (ew / 2.0), c3 = p[j] - u * (sw / 2.0);
+        counts_.push_back(5);
+        points_.insert(points_.end(), {c0, c1, c2, c3, c0});
+        // A mitre moves corners along these very lines, so they stay valid.
+        in.side[0] = unit2(c1.x - c0.x, c1.y - c0.y);
+        in.side[1] = unit2(c2.x - c3.x, c2.y - c3.y);
+      } else {
         counts_.push_back(2);
         points_.push_back(p[j]);
         points_.push_back(p[j + 1]);
-        continue;
       }
-      // Corners from the right-hand normal (d.y, -d.x) of the segment's direction d.
-      const Gx_Vec u = unit2(p[j + 1].y - p[j].y, p[j].x - p[j + 1].x);
-      const Gx_Pt c0 = p[j] + u * (sw / 2.0), c1 = p[j + 1] + u * (ew / 2.0);
-      const Gx_Pt c2 = p[j + 1] - u * (ew / 2.0), c3 = p[j] - u * (sw / 2.0);
-      counts_.push_back(5);
-      points_.insert(points_.end(), {c0, c1, c2, c3, c0});
-      // A mitre moves corners along these very lines, so they stay valid.
-      in.side[0] = unit2(c1.x - c0.x, c1.y - c0.y);
-      in.side[1] = unit2(c2.x - c3.x, c2.y - c3.y);
-    }
-    // Mitre joins between consecutive quadrilaterals (not across the closing vertex).
-    for (size_t k = 0; k + 1 < info_.size(); ++k) {
-      const Info& e = info_[k];
-      const Info& f = info_[k + 1];
-      if (!e.quad || !f.quad) continue;
-      Gx_Pt* ec = &points_[e.at];
-      Gx_Pt* fc = &points_[f.at];
-      if (near_point(ec[1], ec[2]) || near_point(fc[0], fc[3])) continue;
-      join(e, f, 0, 0, 1, 0, 4);   // the side of corners 1 and 2
-      join(e, f, 1, 3, 2, 3, -1);  // the side of corners 4 and 3
+      // Mitre join with the piece before, in order (not across the closing vertex: the
+      // first piece has none before it).
+      if (have_prev && prev.quad && in.quad) {
+        const Gx_Pt* ec = &points_[prev.at];
+        const Gx_Pt* fc = &points_[in.at];
+        if (!near_point(ec[1], ec[2]) && !near_point(fc[0], fc[3])) {
+          join(prev, in, 0, 0, 1, 0, 4);   // the side of corners 1 and 2
+          join(prev, in, 1, 3, 2, 3, -1);  // the side of corners 4 and 3
+        }
+      }
+      prev = in;
+      have_prev = true;
     }
     for (const Bevel& b : bevels_) {
       counts_.push_back(4);
@@ -274,10 +277,15 @@ class Wide_Outline {
     }
   }
 
+  // Kept from build to build (the engine runs on one thread).
+  static std::vector<Bevel>& bevel_buffer() {
+    static thread_local std::vector<Bevel> buffer;
+    return buffer;
+  }
+
   std::vector<int>& counts_;
   std::vector<Gx_Pt>& points_;
-  std::vector<Info> info_;
-  std::vector<Bevel> bevels_;
+  std::vector<Bevel>& bevels_;
 };
 
 // The filled display node of a wide polyline: the outline pieces filled with the nonzero
@@ -295,6 +303,19 @@ class Wide_Outline_Node : public YM_Draw_Lines_Sets {
     if (!hdc) return;
     const ym_win::SavedPolyFillMode winding(hdc, WINDING);
     YM_Draw_Lines_Sets::draw(hdc, view);
+  }
+  // The outline's buffers, emptied but with their capacity, for a rebuild.
+  void take(std::vector<int>& counts, std::vector<Gx_Pt>& points) {
+    take_buffers(counts, points);
+    counts.clear();
+    points.clear();
+  }
+  // A new outline in the node's colour (through build_color); the old box is dropped.
+  void refill(std::vector<int>&& counts, std::vector<Gx_Pt>&& points, long colour) {
+    adopt(std::move(counts), std::move(points));
+    set_fill(true);
+    color(colour);
+    clear_rect_();
   }
 };
 
@@ -506,7 +527,11 @@ void YM_Polyline::build_draw() {
   Gx_Pt_Set& line = edge();
   if (line.count != total || !line.points) line.init(total);
   const bool wide = has_width_();
-  std::vector<double> start_widths, end_widths;
+  // Widths along the centre line, kept from build to build (the engine runs on one
+  // thread) so that a rebuild of the same size allocates nothing for them.
+  static thread_local std::vector<double> start_widths, end_widths;
+  start_widths.clear();
+  end_widths.clear();
   if (wide) {
     start_widths.reserve(counter.total);
     end_widths.reserve(counter.total);
@@ -514,21 +539,22 @@ void YM_Polyline::build_draw() {
   Write_Sink writer{line.points, wide ? &start_widths : nullptr, wide ? &end_widths : nullptr};
   walk_centre_line(*this, writer);
 
-  delete_draw_node();
   line.build_rect(rect());
   if (!wide) {
-    build_draw_node_with_ltype(line);
+    build_draw_node_with_ltype(line);  // deletes the old node first
     return;
   }
 
+  // The outline of the last build lends its buffers to this one.
   std::vector<int> counts;
   std::vector<Gx_Pt> points;
+  auto* node = dynamic_cast<Wide_Outline_Node*>(draw_node());
+  if (node) node->take(counts, points);
   Wide_Outline(counts, points).build(line.points, total, start_widths.data(), end_widths.data());
 
   long colour = general().color();
   if (colour == background_colour()) colour = ~colour & 0xFFFFFF;
-  auto* node = new Wide_Outline_Node(colour, nullptr);
-  node->adopt(std::move(counts), std::move(points));
-  node->set_fill(true);
-  set_draw_node(node);
+  if (!node) node = new Wide_Outline_Node(colour, nullptr);
+  node->refill(std::move(counts), std::move(points), colour);
+  set_draw_node(node);  // the old node of another kind is deleted
 }

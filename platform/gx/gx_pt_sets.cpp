@@ -46,6 +46,13 @@ bool Gx_Pt_Sets::adopt(std::vector<int>&& counts, std::vector<Gx_Pt>&& points) {
   return true;
 }
 
+void Gx_Pt_Sets::take_buffers(std::vector<int>& counts, std::vector<Gx_Pt>& points) {
+  counts = std::move(counts_);
+  points = std::move(points_);
+  counts_.clear();
+  points_.clear();
+}
+
 bool Gx_Pt_Sets::init(const Gx_Pt* pts, int n) {
   clear();
   if (n < 0 || (n > 0 && !pts)) return false;

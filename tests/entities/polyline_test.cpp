@@ -354,6 +354,17 @@ TEST_F(Polyline_Test, GlobalWidthMitresTheOuterCorners) {
   // The effective widths are not written back.
   EXPECT_EQ(pl->pline_pos()[0].start_width, 0.0);
   EXPECT_EQ(pl->pline_pos()[1].end_width, 0.0);
+  // A rebuild after a change shows the new outline (the node's box included).
+  const_cast<YM_Draw_Lines_Sets*>(node)->build_rect();
+  pl->set_point(2, Gx_Pt(10, 20));
+  pl->build_draw();
+  node = wide_node(*pl);
+  ASSERT_NE(node, nullptr);
+  ASSERT_EQ(node->get_count(), 2);
+  expect_pt(node->get_pts(1)[2], Gx_Pt(9, 20), "moved end corner");
+  if (!pl->draw_node()->rect()) pl->draw_node()->build_rect();  // no stale box either way
+  ASSERT_NE(pl->draw_node()->rect(), nullptr);
+  EXPECT_DOUBLE_EQ(pl->draw_node()->rect()->lt.y, 20.0);
   pl->global_width(0);
   pl->build_draw();
   EXPECT_EQ(wide_node(*pl), nullptr) << "a global width set back to 0 draws thin again";
