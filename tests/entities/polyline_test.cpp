@@ -20,8 +20,8 @@
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/win/gdi.h"
+#include "tests/entities/curve_support.h"
 #include "tests/entities/entity_fixture.h"
-#include "tests/entities/near_picture.h"
 
 namespace {
 
@@ -528,10 +528,11 @@ TEST_F(Polyline_Test, TransformedEntityShowsTheTransformedPicture) {
       const auto rebuilt = paint_on_surface(*pl, view, 48, 48);
       const auto in_place = paint_on_surface(*moved, view, 48, 48);
       const std::uint32_t bg = background_pixel();
-      EXPECT_EQ(entity_test::near_picture_mismatch(old_picture.pixels, rebuilt.pixels, bg), "")
-          << what << " " << entity_test::dump("pl_old_" + what, old_picture.pixels) << " "
-          << entity_test::dump("pl_new_" + what, rebuilt.pixels);
-      EXPECT_EQ(entity_test::near_picture_mismatch(old_picture.pixels, in_place.pixels, bg), "")
+      EXPECT_TRUE(curve_test::pictures_match(old_picture.pixels, rebuilt.pixels, bg,
+                                             "pl_" + std::string(what)))
+          << what;
+      EXPECT_TRUE(
+          curve_test::pictures_match(old_picture.pixels, in_place.pixels, bg, "pl_mode1_" + what))
           << what << " mode 1";
     }
   }

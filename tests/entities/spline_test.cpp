@@ -19,8 +19,8 @@
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_spline.h"
 #include "platform/win/gdi.h"
+#include "tests/entities/curve_support.h"
 #include "tests/entities/entity_fixture.h"
-#include "tests/entities/near_picture.h"
 
 namespace {
 
@@ -343,11 +343,9 @@ TEST_F(Spline_Test, TransformedEntityShowsTheTransformedPicture) {
       s.translate(t.tran, 0);
       s.build_draw();
       const auto rebuilt = paint_on_surface(s, view, 48, 48);
-      EXPECT_EQ(entity_test::near_picture_mismatch(old_picture.pixels, rebuilt.pixels,
-                                                   background_pixel()),
-                "")
-          << what << " " << entity_test::dump("sp_old_" + what, old_picture.pixels) << " "
-          << entity_test::dump("sp_new_" + what, rebuilt.pixels);
+      EXPECT_TRUE(curve_test::pictures_match(old_picture.pixels, rebuilt.pixels, background_pixel(),
+                                             "sp_" + what))
+          << what;
     }
   }
   // Control points and tangents move together; knots stay; mode 1 moves the built curve.
