@@ -53,3 +53,19 @@ inline constexpr int kZeroReal = -114;  // always 0.0
 // int
 inline constexpr int kPointCount = -204;  // always 2
 }  // namespace ym_line_code
+
+// ---- block references and arrays (YM_Insert, YM_Minsert) -------------------------------
+namespace ym_insert_code {
+// point
+inline constexpr int kPoint = -6;  // insertion point
+// real
+inline constexpr int kAngle = -102;  // radians, counter-clockwise
+inline constexpr int kScaleX = -106;
+inline constexpr int kScaleY = -107;
+inline constexpr int kScaleZ = -108;
+// int
+inline constexpr int kDisplayFlag = -217;  // read: sets the flag and answers 1
+inline constexpr int kBackColor = -219;    // COLORREF, -1 none
+// string
+inline constexpr int kBlockName = -309;  // read only; null without a block
+}  // namespace ym_insert_code
