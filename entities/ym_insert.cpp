@@ -75,6 +75,14 @@ bool invertible_in_plane(const Gx_Tran& t) {
   return std::fabs(a * d - b * c) > 1e-12 * n0 * n1;
 }
 
+bool box_meets(const Gx_Rect& box, const Gx_Rect& visible) {
+  const double x0 = std::min(box.lt.x, box.rb.x), x1 = std::max(box.lt.x, box.rb.x);
+  const double y0 = std::min(box.lt.y, box.rb.y), y1 = std::max(box.lt.y, box.rb.y);
+  // A box that is not finite is never culled: its member decides what to paint.
+  if (!(x0 <= x1) || !(y0 <= y1)) return true;
+  return x0 <= visible.rb.x && x1 >= visible.lt.x && y0 <= visible.lt.y && y1 >= visible.rb.y;
+}
+
 }  // namespace ym_insert_detail
 
 using ym_insert_detail::finite_tran;
@@ -351,13 +359,32 @@ void YM_Insert::draw_members(HDC dc, Gx_Qdc& qdc, Gx_Tran& view, bool set_colors
                          : general().color();
   Walk_Guard guard(block_, color);
   if (!guard) return;
+  // Into the surface, members wholly outside its device rectangle are skipped: the
+  // rectangle (grown by a margin for wide pens and markers) is taken into block space
+  // once per shown transform and compared with the members' own boxes.
+  RECT device{0, 0, 0, 0};
+  const bool cull = !dc && qdc.GetDC() && qdc.GetDrawRect().right > qdc.GetDrawRect().left &&
+                    qdc.GetDrawRect().bottom > qdc.GetDrawRect().top;
+  if (cull) device = qdc.GetDrawRect();
   const Gx_Tran b = block_->tran();
   const int shown = shown_count();
   for (int k = 0; k < shown; ++k) {
     Gx_Tran m = b * shown_tran(k) * view;
+    Gx_Rect visible;
+    const bool cull_here = cull && ym_insert_detail::invertible_in_plane(m);
+    if (cull_here) {
+      constexpr double kMargin = 16.0;  // pixels
+      const Gx_Tran inv = m.inverse();
+      const double l = device.left - kMargin, r = device.right + kMargin;
+      const double t = device.top - kMargin, bt = device.bottom + kMargin;
+      const Gx_Pt corners[4] = {Gx_Pt(l, t) * inv, Gx_Pt(r, t) * inv, Gx_Pt(r, bt) * inv,
+                                Gx_Pt(l, bt) * inv};
+      visible.init_by_pts(corners, 4);
+    }
     for (YM_Object* o = block_->object_list().get_head(); o; o = o->next()) {
       if (!o->is_drawable()) continue;
       auto* member = static_cast<YM_Drawable*>(o);
+      if (cull_here && !ym_insert_detail::box_meets(member->rect(), visible)) continue;
       if (!dc && set_colors) {
         if (member->general().byclock()) {
           if (YM_Draw_Node* node = member->draw_node()) node->color(color);

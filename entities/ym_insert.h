@@ -88,7 +88,9 @@ class YM_Insert : public YM_Drawable {
   //  - a byclock member is painted in the insert's colour (its display node is recoloured),
   //    every other member in its own colour. An insert that is itself byclock and drawn
   //    as a member of another takes that insert's colour for its byclock members.
-  // Onto a device context every member draws with the caller's pen.
+  // Onto a device context every member draws with the caller's pen. Into the surface,
+  // members whose boxes lie wholly outside its device rectangle (grown by 16 pixels) are
+  // not drawn.
   void draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) override;
   // A rotating transform turns the angle by the turn of +X; the point is moved; the box is
   // transformed; with mode 1 trans is composed anew. The scales do not change (callers

@@ -2,6 +2,7 @@
 // Private helpers of the block-reference classes: the walk through nested blocks that
 // drawing, picking and exploding share, and transform checks. Not part of the interface.
 
+#include "platform/gx/gx_rect.h"
 #include "platform/gx/gx_tran.h"
 
 class YM_Block;
@@ -33,5 +34,8 @@ bool finite_tran(const Gx_Tran& t);
 // Finite, and the drawing plane is not flattened (the in-plane determinant is not 0
 // relative to the lengths of the images of +X and +Y).
 bool invertible_in_plane(const Gx_Tran& t);
+
+// A member's box (any corner order) meets the normal box `visible`, touching included.
+bool box_meets(const Gx_Rect& box, const Gx_Rect& visible);
 
 }  // namespace ym_insert_detail

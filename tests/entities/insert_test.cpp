@@ -155,6 +155,30 @@ TEST_F(Insert_Test, BuildTakesTheBlockBoxThroughTheTransform) {
   expect_pt(ins.rect().rb, Gx_Pt(14, 10), "rb");
 }
 
+TEST_F(Insert_Test, TranslateTurnsTheAngleAndMovesThePoint) {
+  YM_Insert ins(Gx_Pt(1, 0), 0.25, 2, 3, 1);
+  ins.build_transf();
+  const Gx_Tran before = ins.trans();
+  ins.translate(rotate_transf(kPi / 2), 0);
+  EXPECT_NEAR(ins.angle(), 0.25 + kPi / 2, 1e-12);
+  expect_pt(ins.point(), Gx_Pt(0, 1), "turned point");
+  EXPECT_TRUE(ins.trans() == before) << "mode 0 leaves trans to the next build";
+  ins.translate(reflect_transf(Gx_Vec(1, 0, 0)), 1);  // the scales stay: callers set them
+  EXPECT_EQ(ins.scale()[0], 2);
+  EXPECT_EQ(ins.scale()[1], 3);
+  expect_pt(Gx_Pt() * ins.trans(), Gx_Pt(0, 1), "mode 1 composes anew");
+}
+
+TEST_F(Insert_Test, KeyPointNeedsADeviceContext) {
+  YM_Insert ins(Gx_Pt(4, 4), 0, 1, 1, 1);
+  Gx_Qdc qdc;
+  ins.draw_key_point(nullptr, qdc, y_up_view(16));  // nothing, no crash
+  HDC dc = ym_win::create_recording_dc(16, 16);
+  ins.draw_key_point(dc, qdc, y_up_view(16));
+  EXPECT_FALSE(ym_win::recorded_calls(dc).empty());
+  DeleteDC(dc);
+}
+
 // ---- property codes, copies and undo --------------------------------------------------------
 
 TEST_F(Insert_Test, PropertyCodes) {
@@ -366,6 +390,65 @@ TEST_F(Insert_Test, ByclockMembersTakeTheInsertColour) {
   ASSERT_EQ(out.count, 2);
   EXPECT_EQ(static_cast<YM_Drawable*>(out.head->data)->general().color(), 0x00FF00);
   EXPECT_EQ(static_cast<YM_Drawable*>(out.head->next->data)->general().color(), 0x0000FF);
+}
+
+// A byclock insert inside a block hands on the colour of the insert that shows the block.
+TEST_F(Insert_Test, NestedByclockInsertsPassTheOuterColourOn) {
+  YM_Block* leaf = make_block("leaf", {{Gx_Pt(0, 2), Gx_Pt(20, 2)}});
+  static_cast<YM_Drawable*>(leaf->object_list().get_head())->general().byclock(true);
+  auto* mid = new YM_Block(Gx_Pt(), YM_String("mid"), YM_String("d"));
+  drawing().block_list().add_tail(mid);
+  YM_Insert* inner = add_insert(mid, leaf, Gx_Pt(), 0, 1, 1);
+  inner->general().color(0xFF0000);
+  YM_Insert* own = add_insert(mid, leaf, Gx_Pt(0, 6), 0, 1, 1);
+  own->general().color(0x0000FF);
+  inner->general().byclock(true);
+  drawing().build_draw();
+  YM_Insert top(Gx_Pt(), 0, 1, 1, 1);
+  top.block(mid);
+  top.general().color(0x00FF00);
+  top.build_draw();
+  const auto px = paint_on_surface(top, y_up_view(32), 32, 32);
+  EXPECT_EQ(px.pixels.at(5, 31 - 2), rgb(0x00FF00));
+  EXPECT_EQ(px.pixels.at(5, 31 - 8), rgb(0x0000FF));
+}
+
+// A member that counts its draw calls, with a fixed box.
+class Counting_Member : public YM_Drawable {
+ public:
+  Counting_Member(Gx_Pt a, Gx_Pt b) { rect().set_rect(a, b); }
+  YM_ID object_id() const override { return kIdPoint; }
+  YM_Type object_type() const override { return kTypeGeom; }
+  void draw(HDC, Gx_Qdc&, Gx_Tran&) override { ++draws; }
+  int draws = 0;
+};
+
+TEST_F(Insert_Test, MembersOutsideTheSurfaceAreNotDrawn) {
+  auto* b = new YM_Block(Gx_Pt(), YM_String("B"), YM_String("d"));
+  drawing().block_list().add_tail(b);
+  auto* near_member = new Counting_Member(Gx_Pt(0, 0), Gx_Pt(2, 2));
+  auto* far_member = new Counting_Member(Gx_Pt(500, 0), Gx_Pt(502, 2));
+  b->object_list().add_tail(near_member);
+  b->object_list().add_tail(far_member);
+  b->build_draw();
+  // Turned a half turn and moved: the far member comes back into view.
+  const struct {
+    double angle;
+    Gx_Pt at;
+    int near_draws, far_draws;
+  } cases[] = {{0, Gx_Pt(5, 5), 1, 0}, {kPi, Gx_Pt(510, 5), 0, 1}};
+  for (const auto& c : cases) {
+    near_member->draws = far_member->draws = 0;
+    YM_Insert ins(c.at, c.angle, 1, 1, 1);
+    ins.block(b);
+    ins.build_draw();
+    paint_on_surface(ins, y_up_view(32), 32, 32);
+    EXPECT_EQ(near_member->draws, c.near_draws) << c.angle;
+    EXPECT_EQ(far_member->draws, c.far_draws) << c.angle;
+    paint_on_dc(ins, y_up_view(32), 32, 32);  // onto a device context nothing is skipped
+    EXPECT_EQ(near_member->draws, c.near_draws + 1) << c.angle;
+    EXPECT_EQ(far_member->draws, c.far_draws + 1) << c.angle;
+  }
 }
 
 // ---- picking --------------------------------------------------------------------------------
