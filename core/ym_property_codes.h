@@ -54,6 +54,91 @@ inline constexpr int kZeroReal = -114;  // always 0.0
 inline constexpr int kPointCount = -204;  // always 2
 }  // namespace ym_line_code
 
+// ---- multi-segment lines (YM_Lines, YM_Mlines) ---------------------------------------
+// Point codes 0 to n-1 are vertex indexes (read and write); see YM_Geom::vertex_in_range.
+namespace ym_lines_code {
+// point
+inline constexpr int kFirst = -1;       // first vertex
+inline constexpr int kLast = -2;        // last vertex
+inline constexpr int kBoxCentre = -3;   // box centre, read only
+inline constexpr int kBoxCentre2 = -4;  // the same, read only
+// real (read only)
+inline constexpr int kLength = -100;  // sum of the segment lengths
+inline constexpr int kArea = -101;    // area of the vertex polygon (closing edge implied)
+inline constexpr int kAngle = -102;   // angle of the first segment, radians in [0, 2 pi)
+// int (read only)
+inline constexpr int kCount = -204;  // vertex count
+}  // namespace ym_lines_code
+
+// ---- point entity (YM_Point) ----------------------------------------------------------
+// Every point code reads and writes the position.
+namespace ym_point_code {
+inline constexpr int kSize = -125;       // real: marker size (truncated when drawn)
+inline constexpr int kPointType = -213;  // int: marker style of api_ym_draw_point
+}  // namespace ym_point_code
+
+// ---- solid (YM_Solid) -----------------------------------------------------------------
+// Point codes 0 to n-1 are corner indexes (read and write, no undo step).
+namespace ym_solid_code {
+// point
+inline constexpr int kFirst = -1;       // first corner
+inline constexpr int kLast = -2;        // last corner
+inline constexpr int kBoxCentre = -3;   // box centre, read only
+inline constexpr int kBoxCentre2 = -4;  // the same, read only
+// real (read only)
+inline constexpr int kPerimeter = -100;  // closing edge included
+inline constexpr int kArea = -101;
+inline constexpr int kAngle = -102;  // angle of the first edge, radians in [0, 2 pi)
+// int (read only)
+inline constexpr int kCount = -204;  // corner count
+}  // namespace ym_solid_code
+
+// ---- regular polygon (YM_Polygon) -----------------------------------------------------
+namespace ym_polygon_code {
+inline constexpr int kCentre = -3;    // point
+inline constexpr int kRadius = -103;  // real: circumradius
+inline constexpr int kCount = -204;   // int: points of the closed ring (corners + 1)
+}  // namespace ym_polygon_code
+
+// ---- circle (YM_Circle) -------------------------------------------------------------------
+namespace ym_circle_code {
+inline constexpr int kCentre = -3;           // point, read and write
+inline constexpr int kRadius = -103;         // real, read and write
+inline constexpr int kArea = -101;           // real: pi r^2, read only
+inline constexpr int kCircumference = -100;  // real: 2 pi r, read only
+}  // namespace ym_circle_code
+
+// ---- arc (YM_Arc) --------------------------------------------------------------------------
+namespace ym_arc_code {
+inline constexpr int kStart = -1;         // point: the cached start point, read only
+inline constexpr int kEnd = -2;           // point: the cached end point, read only
+inline constexpr int kCentre = -3;        // point, read and write
+inline constexpr int kMidpoint = -4;      // point: at start angle + sweep / 2, read only
+inline constexpr int kStartAngle = -120;  // real, radians, read and write
+inline constexpr int kEndAngle = -121;    // real, radians, read and write
+inline constexpr int kRadius = -103;      // real, read and write
+inline constexpr int kSweep = -102;       // real: in [0, 2 pi], read only
+inline constexpr int kArea = -101;        // real: circular segment r^2 (t - sin t) / 2, read only
+inline constexpr int kLength = -100;      // real: sweep times radius, read only
+}  // namespace ym_arc_code
+
+// ---- ellipse and elliptical arc (YM_Ellipse, YM_Ellipse_Arc) -------------------------------
+namespace ym_ellipse_code {
+inline constexpr int kCentre = -3;       // point, read and write (both classes)
+inline constexpr int kMajor = -104;      // real: major radius, read and write (both)
+inline constexpr int kMinor = -103;      // real: minor radius, read and write (both)
+inline constexpr int kRotation = -102;   // real: direction of the major axis, radians (both)
+inline constexpr int kArea = -101;       // real: pi a b, read only (ellipse only)
+inline constexpr int kPerimeter = -100;  // real: pi (a + b), read only (ellipse only)
+}  // namespace ym_ellipse_code
+
+namespace ym_ellipse_arc_code {
+inline constexpr int kStart = -1;         // point: the curve at the start angle, z 0
+inline constexpr int kEnd = -2;           // point: the curve at the end angle, z 0
+inline constexpr int kStartAngle = -120;  // real, read only (write through start_angle)
+inline constexpr int kEndAngle = -121;    // real, read only (write through end_angle)
+}  // namespace ym_ellipse_arc_code
+
 // ---- block references and arrays (YM_Insert, YM_Minsert) -------------------------------
 namespace ym_insert_code {
 // point
