@@ -3,6 +3,7 @@
 
 #include "core/ym_block.h"
 #include "core/ym_drawing.h"
+#include "entities/ym_circle.h"
 #include "entities/ym_insert.h"
 #include "entities/ym_line.h"
 #include "entities/ym_minsert.h"
@@ -25,6 +26,9 @@ YM_Block* house_block(YM_Drawing& drawing) {
     line->general().byclock(&p != &pts[0]);  // the ground line keeps its own colour
     block->object_list().add_tail(line);
   }
+  auto* round_window = new YM_Circle(Gx_Pt(10, 16), 2);
+  round_window->general().byclock(true);
+  block->object_list().add_tail(round_window);
   drawing.block_list().add_tail(block);
   block->build_draw();
   return block;

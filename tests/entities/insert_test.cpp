@@ -18,6 +18,9 @@
 #include "core/ym_property_codes.h"
 #include "core/ym_setting_keys.h"
 #include "core/ym_undo_redo.h"
+#include "entities/ym_arc.h"
+#include "entities/ym_circle.h"
+#include "entities/ym_ellipse.h"
 #include "entities/ym_insert.h"
 #include "entities/ym_line.h"
 #include "entities/ym_minsert.h"
@@ -330,6 +333,60 @@ TEST_F(Insert_Test, PaintsWhatItsFullExplosionPaints) {
     for (void* p : once) inserts += dynamic_cast<YM_Insert*>(static_cast<YM_Object*>(p)) ? 1 : 0;
     EXPECT_EQ(inserts, c.inserts) << c.what;
     EXPECT_TRUE(same_segments(painted, drawn(explode_fully(top), view))) << c.what;
+  }
+}
+
+// Pixels of `a` that have no pixel of `b` within one pixel (Chebyshev distance).
+int pixels_without_neighbour(const ym_win::BitmapPixels& a, const ym_win::BitmapPixels& b,
+                             std::uint32_t background) {
+  int missing = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (a.at(x, y) == background) continue;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int u = x + dx, v = y + dy;
+          found = u >= 0 && v >= 0 && u < b.width && v < b.height && b.at(u, v) != background;
+        }
+      missing += found ? 0 : 1;
+    }
+  return missing;
+}
+
+// Curved members under nested mirrors and turns (uniform scales, so circles stay
+// circles): the insert paints what its full explosion paints, within one pixel. The
+// curves' own tessellation depends on their size, so pixels are compared, not vertices.
+TEST_F(Insert_Test, CurvedMembersPaintLikeTheirExplosion) {
+  auto* curves = new YM_Block(Gx_Pt(1, 1), YM_String("curves"), YM_String("d"));
+  drawing().block_list().add_tail(curves);
+  curves->object_list().add_tail(new YM_Circle(Gx_Pt(4, 4), 2));
+  curves->object_list().add_tail(new YM_Arc(Gx_Pt(9, 4), 2.5, 0.3, 2.5));
+  curves->object_list().add_tail(new YM_Ellipse(Gx_Pt(6, 9), 3, 1, 0.5));
+  auto* mid = new YM_Block(Gx_Pt(), YM_String("mid"), YM_String("d"));
+  drawing().block_list().add_tail(mid);
+  add_insert(mid, curves, Gx_Pt(2, 1), 0.7, -1.5, 1.5);
+  add_insert(mid, curves, Gx_Pt(20, 3), -0.4, 1, -1);
+  drawing().build_draw();
+  const Gx_Tran view = y_up_view(200, 3.0, 40, -40);
+  const struct {
+    const char* what;
+    double angle, s;
+  } cases[] = {{"mirrored twice", 0.3, -2}, {"turned", 1.0, 1.5}};
+  for (const auto& c : cases) {
+    YM_Insert top(Gx_Pt(10, 5), c.angle, c.s, std::fabs(c.s), 1);
+    top.block(mid);
+    top.build_draw();
+    const auto painted = paint_on_dc(top, view, 200, 200).pixels;
+    HDC dc = ym_win::create_recording_dc(200, 200);
+    Gx_Qdc qdc;
+    Gx_Tran v = view;
+    for (YM_Drawable* e : explode_fully(top)) e->draw(dc, qdc, v);
+    const auto exploded = ym_win::dc_pixels(dc);
+    DeleteDC(dc);
+    EXPECT_GT(entity_test::count_painted(painted, 0xFFFFFF), 200) << c.what;
+    EXPECT_EQ(pixels_without_neighbour(painted, exploded, 0xFFFFFF), 0) << c.what;
+    EXPECT_EQ(pixels_without_neighbour(exploded, painted, 0xFFFFFF), 0) << c.what;
   }
 }
 
