@@ -342,7 +342,6 @@ TEST_P(WindowBitmapOwner, SelectedBitmapIsReleasedAndFreed) {
 INSTANTIATE_TEST_SUITE_P(EveryEnd, WindowBitmapOwner, ::testing::ValuesIn(kOwnerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 TEST_F(WindowDc, ResizeFromOrToAZeroSideKeepsNothing) {
   struct Case {
     int w0, h0, w1, h1;
