@@ -554,6 +554,47 @@ TEST_F(Insert_Test, ExplodeAppendsBuiltClonesAndKeepsTheInsert) {
   expect_pt(first->edge()[1], Gx_Pt(10, 2), "built");
 }
 
+TEST_F(Insert_Test, ExplosionIsUndoneAsOneCommand) {
+  YM_Block* leaf = make_block("leaf", {{Gx_Pt(0, 0), Gx_Pt(1, 0)}, {Gx_Pt(0, 0), Gx_Pt(0, 1)}});
+  auto* mid = new YM_Block(Gx_Pt(), YM_String("mid"), YM_String("d"));
+  drawing().block_list().add_tail(mid);
+  add_insert(mid, leaf, Gx_Pt(5, 0), 0.5, -1, 1);
+  mid->object_list().add_tail(new YM_Minsert(Gx_Pt(0, 5), 0, 1, 1, 1, 2, 3, 1, 0));
+  static_cast<YM_Minsert*>(mid->object_list().get_tail())->block(leaf);
+  drawing().build_draw();
+  auto* top = new YM_Insert(Gx_Pt(), 0, 2, 2, 1);
+  top->block(mid);
+  drawing().open_obj_list().add_tail(top);
+  begin_command("explode");
+  Gx_Void_List out;
+  top->explode(&drawing(), out);
+  end_command();
+  ASSERT_EQ(out.count, 2);
+  EXPECT_EQ(drawing().open_obj_list().count(), 3);
+  Gx_Void_List touched;
+  undo(touched);
+  EXPECT_EQ(drawing().open_obj_list().count(), 1);
+  EXPECT_EQ(drawing().open_obj_list().get_head(), top);
+}
+
+TEST_F(Insert_Test, BlockCopiesKeepTheirArrays) {
+  YM_Block* leaf = make_block("leaf", {{Gx_Pt(0, 0), Gx_Pt(1, 0)}});
+  auto* holder = new YM_Block(Gx_Pt(), YM_String("holder"), YM_String("d"));
+  drawing().block_list().add_tail(holder);
+  auto* arr = new YM_Minsert(Gx_Pt(), 0, 1, 1, 1, 3, 2, 2, 2);
+  arr->block(leaf);
+  holder->object_list().add_tail(arr);
+  YM_Object* copy = nullptr;
+  ASSERT_TRUE(holder->copy_to(copy));
+  std::unique_ptr<YM_Object> owned(copy);
+  auto* members = &static_cast<YM_Block*>(copy)->object_list();
+  ASSERT_EQ(members->count(), 1);
+  auto* cloned = dynamic_cast<YM_Minsert*>(members->get_head());
+  ASSERT_NE(cloned, nullptr);
+  EXPECT_EQ(cloned->cell_count(), 6u);
+  EXPECT_EQ(cloned->block(), leaf);
+}
+
 // ---- blocks that show themselves -------------------------------------------------------------
 
 TEST_F(Insert_Test, ABlockThatShowsItselfIsWalkedOnce) {
