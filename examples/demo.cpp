@@ -69,22 +69,6 @@ void add_rosette(YM_Drawing& drawing, Gx_Pt centre, double radius, int n) {
   }
 }
 
-// The view's zoom transform that fits `box` into the window with a margin. The view
-// builds its drawing-to-screen transform as translate(Z's translation) * scale(Z's scale),
-// then flips y upward and moves by the ruler margin, so the translation is the world
-// offset applied before the scale.
-void fit_view(YM_Draw_Render& view, const Gx_Rect& box) {
-  double usable_w = kWidth - 2.0 * YM_Draw_Render::kRulerMargin;
-  double usable_h = kHeight - 2.0 * YM_Draw_Render::kRulerMargin;
-  double k = 0.9 * std::min(usable_w / box.width(), usable_h / box.height());
-  Gx_Pt c = box.center();
-  Gx_Tran z =
-      scale_transf(k) * translate_transf(usable_w / (2 * k) - c.x, -usable_h / (2 * k) - c.y);
-  view.zoom_transf(z);
-  view.compute_transf();
-  view.resize();
-}
-
 bool write_window_png(HWND hwnd, const std::string& path) {
   HDC dc = GetDC(hwnd);
   HDC mem = CreateCompatibleDC(dc);
@@ -178,7 +162,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demo: the drawing has no box\n");
       return 1;
     }
-    fit_view(*view, box);
+    op.zoom_all();
 
     // Host choices: show the axis icon and the grid, and give the rulers their window.
     // The grid switch paints the painter's page; its mode 1 adds the grid lines, here a

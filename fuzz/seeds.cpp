@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/image/ximage.h"
+#include "tests/fonts/support_shape_fonts.h"
 
 namespace {
 
@@ -170,6 +171,59 @@ Seeds programs(unsigned salt) {
   return s;
 }
 
+// ---- stroke fonts -------------------------------------------------------------------
+// Compiled fonts of a kind without their signature (the target puts it back), each cut
+// to its first glyphs too.
+Seeds shx_seeds(shape_fonts::Kind kind) {
+  const std::string full = shape_fonts::write_shx(shape_fonts::every_code_font(kind));
+  const std::size_t sig = kind == shape_fonts::Kind::kShapes ? 24 : 25;
+  Seeds s;
+  s.push_back({"every_code", text(full.substr(sig))});
+  s.push_back({"first_part", text(full.substr(sig, (full.size() - sig) / 3))});
+  s.push_back({"many", text(shape_fonts::write_shx(shape_fonts::many_glyph_font(40)).substr(sig))});
+  return s;
+}
+
+// Kind byte, then the shapes' bytes separated by 0xFF.
+Seeds shape_byte_seeds() {
+  Seeds s;
+  for (int k = 0; k < 3; ++k) {
+    const auto kind = k == 0   ? shape_fonts::Kind::kShapes
+                      : k == 1 ? shape_fonts::Kind::kBig
+                               : shape_fonts::Kind::kUnicode;
+    const shape_fonts::Font f = shape_fonts::every_code_font(kind);
+    for (std::size_t i = 0; i < f.shapes.size(); ++i) {
+      Bytes b{static_cast<std::uint8_t>(k)};
+      for (const shape_fonts::Value& v : f.shapes[i].values) {
+        if (v.f == shape_fonts::Field::kSub && k > 0) b.push_back(0);
+        if (v.f == shape_fonts::Field::kSub) {
+          b.push_back(static_cast<std::uint8_t>(1 + (i + 1) % 3));  // another record
+        } else if (v.f == shape_fonts::Field::kOct) {
+          b.push_back(static_cast<std::uint8_t>(v.v < 0 ? (0x80 | (-v.v & 0x7F)) : v.v));
+        } else {
+          b.push_back(static_cast<std::uint8_t>(v.v));
+        }
+      }
+      b.push_back(0xFF);
+      b.insert(b.end(), {0x14, 0x10, 0, 0xFF, 0x1C, 7, 0, 1, 0});
+      s.push_back({"shape" + std::to_string(k) + "_" + std::to_string(i), b});
+    }
+  }
+  return s;
+}
+
+Seeds shp_seeds() {
+  Seeds s;
+  for (int k = 0; k < 3; ++k) {
+    const auto kind = k == 0   ? shape_fonts::Kind::kShapes
+                      : k == 1 ? shape_fonts::Kind::kBig
+                               : shape_fonts::Kind::kUnicode;
+    s.push_back({"every_code" + std::to_string(k),
+                 text(shape_fonts::write_shp(shape_fonts::every_code_font(kind)))});
+  }
+  return s;
+}
+
 struct Entry {
   const char* target;
   Seeds (*make)();
@@ -188,6 +242,11 @@ const Entry kEntries[] = {
     {"fuzz_geometry", [] { return programs(2); }},
     {"fuzz_gdi", [] { return programs(3); }},
     {"fuzz_undo", [] { return programs(4); }},
+    {"fuzz_shx_shapes", [] { return shx_seeds(shape_fonts::Kind::kShapes); }},
+    {"fuzz_shx_big", [] { return shx_seeds(shape_fonts::Kind::kBig); }},
+    {"fuzz_shx_unicode", [] { return shx_seeds(shape_fonts::Kind::kUnicode); }},
+    {"fuzz_shape_bytes", shape_byte_seeds},
+    {"fuzz_shp", shp_seeds},
 };
 
 }  // namespace

@@ -343,6 +343,7 @@ void YM_Operation::undo(Gx_Void_List& touched) {
   g_Undo_Redo_operation = this;
   Gx_Void_Node* last = touched.tail;
   recorder_->undo(touched);
+  forget_departed_();
   Gx_Void_List restored;
   for (Gx_Void_Node* n = last ? last->next : touched.head; n; n = n->next) restored.add(n->data);
   rebuild_touched_(restored);
@@ -353,6 +354,7 @@ void YM_Operation::redo(Gx_Void_List& touched) {
   g_Undo_Redo_operation = this;
   Gx_Void_Node* last = touched.tail;
   recorder_->redo(touched);
+  forget_departed_();
   Gx_Void_List restored;
   for (Gx_Void_Node* n = last ? last->next : touched.head; n; n = n->next) restored.add(n->data);
   rebuild_touched_(restored);
