@@ -115,6 +115,8 @@ struct RegionData {
 constexpr int kRegionLimit = 1 << 17;
 RegionData region_rect(int left, int top, int right, int bottom);
 RegionData region_combine(const RegionData& a, const RegionData& b, int mode);
+// The same into `out`, reusing its arrays; `out` must be neither source.
+void region_combine_into(const RegionData& a, const RegionData& b, int mode, RegionData& out);
 
 struct RegionObj : GdiObject {
   RegionObj() : GdiObject(Kind::region) {}

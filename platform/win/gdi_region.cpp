@@ -118,8 +118,9 @@ std::size_t skip_to(const std::vector<Band>& v, std::size_t from, long long y) {
 // (joined with the band above when equal). Where only one region has rows, they are
 // copied or, when the mode drops them, skipped by a binary search.
 template <int M>
-RegionData combine_regions(const RegionData& a, const RegionData& b) {
-  RegionData out;
+void combine_regions(const RegionData& a, const RegionData& b, RegionData& out) {
+  out.bands.clear();  // the arrays keep their room for the new result
+  out.spans.clear();
   const std::size_t na = a.bands.size(), nb = b.bands.size();
   out.bands.reserve(na + nb);
   out.spans.reserve(a.spans.size() + b.spans.size());
@@ -163,23 +164,38 @@ RegionData combine_regions(const RegionData& a, const RegionData& b) {
   }
   if (out.bands.capacity() > 2 * out.bands.size() + 64) out.bands.shrink_to_fit();
   if (out.spans.capacity() > 2 * out.spans.size() + 64) out.spans.shrink_to_fit();
-  return out;
 }
 }  // namespace
 
-RegionData region_combine(const RegionData& a, const RegionData& b, int mode) {
+void region_combine_into(const RegionData& a, const RegionData& b, int mode, RegionData& out) {
+  if (&a == &b) {
+    // A region with itself: AND and OR give it back, XOR and DIFF nothing.
+    if (mode == RGN_XOR || mode == RGN_DIFF) {
+      out.bands.clear();
+      out.spans.clear();
+    } else {
+      out = a;
+    }
+    return;
+  }
   switch (mode) {
     case RGN_AND:
-      return &a == &b ? a : combine_regions<RGN_AND>(a, b);
+      return combine_regions<RGN_AND>(a, b, out);
     case RGN_OR:
-      return &a == &b ? a : combine_regions<RGN_OR>(a, b);
+      return combine_regions<RGN_OR>(a, b, out);
     case RGN_XOR:
-      return &a == &b ? RegionData{} : combine_regions<RGN_XOR>(a, b);
+      return combine_regions<RGN_XOR>(a, b, out);
     case RGN_DIFF:
-      return &a == &b ? RegionData{} : combine_regions<RGN_DIFF>(a, b);
+      return combine_regions<RGN_DIFF>(a, b, out);
     default:
-      return a;
+      out = a;
   }
+}
+
+RegionData region_combine(const RegionData& a, const RegionData& b, int mode) {
+  RegionData out;
+  region_combine_into(a, b, mode, out);
+  return out;
 }
 
 namespace {
@@ -237,7 +253,10 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
   }
   auto* b = lookup_as<RegionObj>(src2, Kind::region);
   if (!b) return ERROR;
-  d->data = region_combine(a->data, b->data, mode);
+  if (d != a && d != b)
+    region_combine_into(a->data, b->data, mode, d->data);  // reuses the destination's room
+  else
+    d->data = region_combine(a->data, b->data, mode);
   return complexity(d->data);
 }
 
