@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "core/ym_context.h"
@@ -49,6 +50,17 @@ char* copy_name(const char* name) {
 
 COLORREF to_colorref(const RGBQUAD& q) {
   return static_cast<COLORREF>(q.rgbRed | (q.rgbGreen << 8) | (q.rgbBlue << 16));
+}
+
+// Full repaints per window (window_repainted).
+std::unordered_map<HWND, unsigned long>& repaint_counts() {
+  static std::unordered_map<HWND, unsigned long> counts;
+  return counts;
+}
+
+unsigned long repaint_count(HWND hwnd) {
+  auto it = repaint_counts().find(hwnd);
+  return it == repaint_counts().end() ? 0 : it->second;
 }
 
 long selection_color() {
@@ -564,6 +576,7 @@ void YM_Image::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
     // The timer paints where this view painted the image last.
     paint_window_ = qdc.hwnd();
     paint_view_ = view;
+    paint_generation_ = repaint_count(paint_window_);
     if (!frames_.empty() && timer_window_ != paint_window_) start_timer(paint_window_);
   }
 }
@@ -583,6 +596,10 @@ void YM_Image::stop_timer() {
   timer_window_ = nullptr;
 }
 
+void YM_Image::window_repainted(HWND hwnd) {
+  if (hwnd) ++repaint_counts()[hwnd];
+}
+
 void CALLBACK YM_Image::animate_gif_frame(HWND hwnd, UINT, UINT_PTR id, DWORD) {
   auto* image = reinterpret_cast<YM_Image*>(id);
   if (!live_images().count(image)) {
@@ -590,7 +607,7 @@ void CALLBACK YM_Image::animate_gif_frame(HWND hwnd, UINT, UINT_PTR id, DWORD) {
     return;
   }
   if (image->frames_.empty() || image->status() == 0 || image->flag() == 0 ||
-      image->paint_window_ != hwnd) {
+      image->paint_window_ != hwnd || image->paint_generation_ != repaint_count(hwnd)) {
     image->stop_timer();
     return;
   }

@@ -41,8 +41,9 @@
 // Frame timer: id = the image's address, on the window of the last surface paint,
 // default 100 ms. Each tick shows the next frame (wrapping) where the view last painted
 // the image, clipped and framed as draw does. lose, a successful -300 and the destructor
-// stop it; a tick for an image that no longer exists, or that is hidden (flag() 0), stops
-// its timer (a later paint starts it again).
+// stop it; a tick for an image that no longer exists, that is hidden (status or flag()
+// 0), or that the window's latest full repaint did not paint (window_repainted) stops its
+// timer (a later paint starts it again).
 //
 // Copies: copy_to into a null target gives a full clone: a deep copy of the bitmap, the
 // frames, the picture, the file name, the clip loops and the clipped flag (explosions and
@@ -197,6 +198,10 @@ class YM_Image : public YM_Drawable {
   // The window the timer runs on; null while stopped.
   HWND timer_window() const { return timer_window_; }
   unsigned interval() const { return interval_ms_; }
+  // A view starts a full repaint of hwnd: an animated image whose timer paints there and
+  // that this repaint does not paint (culled, hidden, gone from the list) stops its timer
+  // at its next tick instead of painting over what the repaint put there.
+  static void window_repainted(HWND hwnd);
   // The window-timer callback; id is the image's address.
   static void CALLBACK animate_gif_frame(HWND hwnd, UINT message, UINT_PTR id, DWORD time);
 
@@ -240,6 +245,7 @@ class YM_Image : public YM_Drawable {
   unsigned interval_ms_ = kDefaultIntervalMs;
   HWND paint_window_ = nullptr;
   Gx_Tran paint_view_;
+  unsigned long paint_generation_ = 0;  // the window's repaint count at that paint
 };
 
 // Format code of a file name by its three-letter extension (see the image files); -1 for

@@ -20,6 +20,7 @@
 #include "platform/image/ximage.h"
 #include "platform/win/host_window.h"
 #include "platform/win/kernel.h"
+#include "platform/win/user.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/image/support_image.h"
 
@@ -406,6 +407,48 @@ TEST_F(Image_Test, AnimatedGifPlaysInTheWindowSurvivesUndoAndLeavesNoTimer) {
   img->flag(1);
   paint_on_surface(*img, view, 64, 64);
   EXPECT_EQ(ym_win::live_timer_count(), 1);
+}
+
+TEST_F(Image_Test, AnimatedGifPlaysThroughTheViewsPaintLoop) {
+  op().init(window(), &drawing());  // views on the fixture's window
+  Gx_Pt at(0, 0, 0);
+  YM_Image* img = api_ym_create_gif(animated_gif("view", 3, 16).c_str(), at);
+  ASSERT_NE(img, nullptr);
+  const Gx_Pt p = at * op().drawing_to_screen();
+  const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+  ASSERT_TRUE(x >= 0 && x < 64 && y >= 0 && y < 64) << x << "," << y;
+  auto paint = [&] {
+    HDC dc = GetDC(window());
+    op().invalidate();
+    op().draw(dc);
+    ReleaseDC(window(), dc);
+  };
+  paint();
+  EXPECT_EQ(window_pixel(x, y), rgb(kRed));
+  for (COLORREF c : {kGreen, kBlue, kRed}) {
+    ym_win::pump_timers(100);
+    EXPECT_EQ(window_pixel(x, y), rgb(c));
+  }
+  recording(true);
+  begin_command("delete");
+  img->lose(drawing().get_active_object_list());
+  end_command();
+  EXPECT_EQ(ym_win::live_timer_count(), 0);
+  Gx_Void_List touched;
+  op().undo(touched);
+  paint();
+  EXPECT_EQ(ym_win::live_timer_count(), 1);
+  ym_win::pump_timers(100);
+  EXPECT_EQ(window_pixel(x, y), rgb(kGreen));
+  // Moved out of sight: the repaint culls it, and its timer stops instead of painting
+  // the old place.
+  img->translate(translate_transf(1e6, 1e6, 0), 1);
+  paint();
+  const std::uint32_t background = window_pixel(x, y);
+  EXPECT_NE(background, rgb(kGreen));
+  ym_win::pump_timers(100);
+  EXPECT_EQ(window_pixel(x, y), background);
+  EXPECT_EQ(ym_win::live_timer_count(), 0);
 }
 
 TEST_F(Image_Test, OlePictureSizesInHimetricAndRendersUpright) {
