@@ -89,7 +89,7 @@ YM_Image::~YM_Image() {
 
 void YM_Image::lose(YM_Object_List& list) {
   stop_timer();
-  YM_Object::lose(list);  // may delete this
+  YM_Drawable::lose(list);  // may delete this
 }
 
 void YM_Image::delete_loops() {
