@@ -121,7 +121,7 @@ class YM_Block_Begin : public YM_Attribute {
   Gx_Pt base_pos_;
   YM_String name_;
   YM_String desc_;
-  int spare_ = 0;
+  [[maybe_unused]] int spare_ = 0;  // keeps the record layout
 };
 
 class YM_Block_End : public YM_Attribute {
@@ -133,5 +133,5 @@ class YM_Block_End : public YM_Attribute {
   YM_ID object_id() const override { return kIdBlockEnd; }
 
  private:
-  int spare_ = 0;
+  [[maybe_unused]] int spare_ = 0;  // keeps the record layout
 };

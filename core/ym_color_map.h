@@ -89,7 +89,7 @@ class YM_Color_Map : public YM_Attribute {
 
   int count_ = 0;
   int palette_id_ = kCallerId;
-  int spare_ = 0;
+  [[maybe_unused]] int spare_ = 0;  // keeps the record layout
   YM_RGBA32* entries_ = nullptr;
 };
 

@@ -141,8 +141,9 @@ struct Dash_Walker {
 
   // One step of length d > 0. The points walked (the start, each vertex passed, the end)
   // are appended to out when out is not null, and the cursor moves to the end. Answers
-  // false when the step reaches the end of the polyline inside its start segment; running
-  // past the end in a later segment answers true with the last point as the end.
+  // false when the step reaches the end of the polyline inside its start segment; ending
+  // exactly on the last point, or running past the end in a later segment, answers true
+  // with the last point as the end.
   bool step(double d, std::vector<Gx_Pt>* out) {
     // "Reaches this point" within a few units in the last place of the coordinates, so
     // the walk behaves the same at any distance from the origin.
@@ -187,9 +188,12 @@ struct Dash_Walker {
         return true;
       }
       if (run >= d - tol) {
+        // Ending exactly on a vertex past the start segment, the last one included: as
+        // in the start segment, the step is complete and the walk goes on from there
+        // (a gap ending at the last point is followed by the final two-point dash).
         seg = i;
         cur = b;
-        return i + 1 < end_idx;
+        return true;
       }
     }
     seg = n - 2;

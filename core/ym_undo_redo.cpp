@@ -41,15 +41,26 @@ void YM_Undo_Redo::redo(Gx_Void_List& touched) {
 
 // ---- recorder entry points -----------------------------------------------------------
 
-bool YM_Undo_Redo::rec_create(YM_Object* obj) {
+// A step recorded while commands lie undone after the current one (recording switched on
+// again after an undo, without a new command) changes the state those commands were
+// recorded from: redoing them would replay onto objects the new step has deleted or
+// changed, and two steps could own the same object. The redo side is discarded first,
+// as rec_cmd_begin does.
+YM_Command* YM_Undo_Redo::step_command_() {
   YM_Command* cur = cmd_list_.cur();
+  if (cur && cur != cmd_list_.tail()) cmd_list_.kill_redo_list();
+  return cur;
+}
+
+bool YM_Undo_Redo::rec_create(YM_Object* obj) {
+  YM_Command* cur = step_command_();
   if (!cur || !obj) return false;
   cur->add(new YM_Create_Cmd(nullptr, obj));
   return true;
 }
 
 bool YM_Undo_Redo::bakup_cmd(YM_Object* obj) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur || !obj) return false;
   const short saved = state_;
   state_ = 0;  // the clone's own construction stays out of the history
@@ -61,7 +72,7 @@ bool YM_Undo_Redo::bakup_cmd(YM_Object* obj) {
 }
 
 bool YM_Undo_Redo::rec_delete(YM_Object* obj, YM_Object_List* holder) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur || !obj) return false;
   YM_Object_List* list = holder;
   if (!list && drawing_) list = &drawing_->open_obj_list();
@@ -71,21 +82,21 @@ bool YM_Undo_Redo::rec_delete(YM_Object* obj, YM_Object_List* holder) {
 
 bool YM_Undo_Redo::rec_point(YM_Object* obj, const Gx_Pt& old_value, const Gx_Pt& new_value,
                              int code) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur || !obj) return false;
   cur->add(new YM_Point_Cmd(obj, old_value, new_value, code));
   return true;
 }
 
 bool YM_Undo_Redo::rec_long(Gx_Void_List& objects, long old_value, long new_value, int code) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur) return false;
   cur->add(new YM_Long_Cmd(objects, old_value, new_value, code));
   return true;
 }
 
 bool YM_Undo_Redo::rec_real(Gx_Void_List& objects, double old_value, double new_value, int code) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur) return false;
   cur->add(new YM_Real_Cmd(objects, old_value, new_value, code));
   return true;
@@ -103,7 +114,7 @@ bool YM_Undo_Redo::rec_real(YM_Object* obj, double old_value, double new_value, 
 
 bool YM_Undo_Redo::rec_string(Gx_Void_List& objects, const char* old_text, const char* new_text,
                               int code) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur) return false;
   cur->add(new YM_String_Cmd(objects, old_text, new_text, code));
   return true;
@@ -111,7 +122,7 @@ bool YM_Undo_Redo::rec_string(Gx_Void_List& objects, const char* old_text, const
 
 bool YM_Undo_Redo::rec_tran(Gx_Void_List& objects, const Gx_Tran& undo_tran,
                             const Gx_Tran& redo_tran, int code) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur) return false;
   cur->add(new YM_Tran_Cmd(objects, undo_tran, redo_tran, code));
   return true;
@@ -119,14 +130,14 @@ bool YM_Undo_Redo::rec_tran(Gx_Void_List& objects, const Gx_Tran& undo_tran,
 
 bool YM_Undo_Redo::rec_make_group(YM_Object_List* list, Gx_Void_List* member_list,
                                   Gx_Void_List& objects) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur) return false;
   cur->add(new YM_Make_Group_Cmd(list, member_list, objects));
   return true;
 }
 
 bool YM_Undo_Redo::rec_explode(YM_Object_List* list, YM_Object* group) {
-  YM_Command* cur = cmd_list_.cur();
+  YM_Command* cur = step_command_();
   if (!cur) return false;
   cur->add(new YM_Explode_Cmd(list, group));
   return true;

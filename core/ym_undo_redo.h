@@ -22,6 +22,9 @@
 // after everything was undone). YM_Object::lose relies on rec_delete's answer: an object
 // the recorder did not take is deleted by lose, never leaked. bakup_cmd makes no clone
 // without a current command.
+// A step recorded into a current command that is not the last one (recording switched on
+// after an undo without rec_cmd_begin) first discards the redo side, as rec_cmd_begin
+// does: the undone commands no longer match the drawing.
 //
 // Ownership: the recorder owns its history; destroying it deletes every command, and with
 // them every object a step owns (undone creations, deletions in force); objects whose
@@ -109,6 +112,9 @@ class YM_Undo_Redo {
   bool rec_explode(YM_Object_List* list, YM_Object* group);
 
  private:
+  // The current command, after discarding the redo side when there is one (see above).
+  YM_Command* step_command_();
+
   YM_Cmd_List cmd_list_;
   YM_Drawing* drawing_ = nullptr;
   short state_ = 0;

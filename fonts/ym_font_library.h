@@ -64,6 +64,6 @@ class YM_Font_Library : public YM_Attribute {
  private:
   YM_String name_;
   YM_String desc_;
-  unsigned short tag_ = 0;  // copied, otherwise unused
+  [[maybe_unused]] unsigned short tag_ = 0;  // copied, otherwise unused
   char file_name_[kFileNameSize] = {};
 };

@@ -2,8 +2,12 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "fonts/ym_font_file_p.h"
+#include "platform/gx/gx_pt_list.h"
+#include "platform/gx/gx_tran.h"
+#include "platform/gx/gx_void_list.h"
 #include "platform/win/text_codes.h"
 
 namespace {
@@ -16,89 +20,44 @@ struct File_Closer {
   }
 };
 
-FILE* open_font_file(const char* name) {
-  return ym_open_font_file(name);
+// The whole of an open file (empty when it cannot be sized or read).
+std::vector<unsigned char> read_all(FILE* f) {
+  std::vector<unsigned char> data;
+  if (std::fseek(f, 0, SEEK_END) != 0) return data;
+  const long size = std::ftell(f);
+  if (size <= 0 || std::fseek(f, 0, SEEK_SET) != 0) return data;
+  data.resize(static_cast<std::size_t>(size));
+  data.resize(std::fread(data.data(), 1, data.size(), f));
+  return data;
 }
 
-bool read_u16(FILE* f, long offset, unsigned& out) {
-  unsigned char b[2];
-  if (offset >= 0 && std::fseek(f, offset, SEEK_SET) != 0) return false;
-  if (std::fread(b, 1, 2, f) != 2) return false;
-  out = unsigned(b[0]) | (unsigned(b[1]) << 8);
-  return true;
+unsigned u16(const unsigned char* p) {
+  return unsigned(p[0]) | (unsigned(p[1]) << 8);
+}
+unsigned long u32(const unsigned char* p) {
+  return (unsigned long)u16(p) | ((unsigned long)u16(p + 2) << 16);
 }
 
-// Shapes file: index of n entries (code, length) at 30; code 0 is the information
-// record, every other entry a glyph.
-int count_shapes(FILE* f) {
-  unsigned n = 0;
-  if (!read_u16(f, 28, n)) return 0;
-  int glyphs = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    unsigned code = 0, len = 0;
-    if (!read_u16(f, -1, code) || !read_u16(f, -1, len)) break;
-    if (code != 0) ++glyphs;
-  }
-  return glyphs;
-}
-
-// Big font: format word 8 at 25, n entries at 27, r escape ranges at 29, index of
-// (code, length, offset) after the ranges; every non-empty entry is a glyph. -1 for a
-// wrong format word.
-int count_bigfont(FILE* f) {
-  unsigned word = 0, n = 0, r = 0;
-  if (!read_u16(f, 25, word) || word != 8) return -1;
-  if (!read_u16(f, 27, n) || !read_u16(f, 29, r)) return 0;
-  if (std::fseek(f, 31 + 4 * long(r), SEEK_SET) != 0) return 0;
-  int glyphs = 0;
-  for (unsigned i = 0; i < n; ++i) {
-    unsigned char e[8];
-    if (std::fread(e, 1, 8, f) != 8) break;
-    if ((unsigned(e[2]) | (unsigned(e[3]) << 8)) != 0) ++glyphs;
-  }
-  return glyphs;
-}
-
-// Unicode font: information record of length L at 31, then records (code, D, D bytes)
-// to the end of the file; a record holds the definition without its first byte.
-int count_unifont(FILE* f, unsigned short& above, unsigned short& below, unsigned short& modes) {
-  unsigned L = 0;
-  if (!read_u16(f, 29, L)) return 0;
-  if (L >= 6 && L < 128) {
-    unsigned char info[128];
-    if (std::fread(info, 1, L, f) == L) {
-      above = info[L - 6];
-      below = info[L - 5];
-      modes = info[L - 4];
-    }
-  }
-  if (std::fseek(f, 31 + long(L), SEEK_SET) != 0) return 0;
-  int glyphs = 0;
-  for (;;) {
-    unsigned char head[5];
-    if (std::fread(head, 1, 5, f) != 5) break;
-    const unsigned len = head[2];  // low byte of D
-    if (len == 0) break;
-    unsigned char body[256];
-    if (len - 1 == 0 || std::fread(body, 1, len - 1, f) == 0) break;
-    ++glyphs;
-  }
-  return glyphs;
+// Length of the NUL-terminated name at the start of a record of n bytes, the NUL
+// included; 0 when the record has no NUL.
+std::size_t name_size(const unsigned char* p, std::size_t n) {
+  const void* nul = std::memchr(p, 0, n);
+  return nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - p) + 1 : 0;
 }
 
 }  // namespace
 
-int get_shx_header_type(FILE* file) {
-  if (!file) return -1;
+int get_shx_header_type(const unsigned char* data, std::size_t size) {
+  if (!data || size < 34) return -1;
   char text[35];
-  if (std::fread(text, 1, 34, file) != 34) return -1;
   int end = -1;
   for (int i = 0; i < 34; ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char c = data[i];
     if (c < 0x20 || c >= 0x80) {
       end = i;
       break;
     }
+    text[i] = static_cast<char>(c);
   }
   if (end < 0) return -1;
   text[end] = '\0';
@@ -114,9 +73,16 @@ int get_shx_header_type(FILE* file) {
   return -1;
 }
 
+int get_shx_header_type(FILE* file) {
+  if (!file) return -1;
+  unsigned char text[34];
+  if (std::fread(text, 1, 34, file) != 34) return -1;
+  return get_shx_header_type(text, 34);
+}
+
 int get_shx_font_type(const char* name) {
   if (!name || !*name) return 0;
-  File_Closer fc{open_font_file(name)};
+  File_Closer fc{ym_open_font_file(name)};
   if (!fc.f) return 0;
   const int kind = get_shx_header_type(fc.f);
   return kind < 0 ? 0 : kind;
@@ -124,31 +90,157 @@ int get_shx_font_type(const char* name) {
 
 YM_Shx_Library::YM_Shx_Library(const char* name) {
   file_name(name);
-  this->name() = name;
+  this->name() = name ? name : "";
   load_shx_file(name);
 }
 
 bool YM_Shx_Library::load_shx_file(const char* name) {
-  glyph_count_ = 0;
+  char_list_.kill_all();
   if (!name || !*name) return false;
-  File_Closer fc{open_font_file(name)};
+  File_Closer fc{ym_open_font_file(name)};
   if (!fc.f) return false;
-  switch (get_shx_header_type(fc.f)) {
+  const std::vector<unsigned char> data = read_all(fc.f);
+  return load_shx_data(data.data(), data.size());
+}
+
+bool YM_Shx_Library::load_shx_data(const unsigned char* data, std::size_t size) {
+  char_list_.kill_all();
+  switch (get_shx_header_type(data, size)) {
     case 0:
-      glyph_count_ = count_shapes(fc.f);
+      char_list_.kind(kGxShxShapes);
+      read_shapes(data, size);
       return true;
-    case 1: {
-      const int n = count_bigfont(fc.f);
-      if (n < 0) return false;
-      glyph_count_ = n;
-      return true;
-    }
+    case 1:
+      char_list_.kind(kGxShxBig);
+      return read_bigfont(data, size);
     case 2:
       return true;
     case 3:
-      glyph_count_ = count_unifont(fc.f, above_, below_, modes_);
+      char_list_.kind(kGxShxUnicode);
+      read_unifont(data, size);
       return true;
     default:
       return false;
   }
+}
+
+// Shapes file: n index entries (code, length) at 30, the definitions after the index in
+// index order.
+void YM_Shx_Library::read_shapes(const unsigned char* d, std::size_t size) {
+  if (size < 30) return;
+  const unsigned n = u16(d + 28);
+  const std::size_t entries = std::min<std::size_t>(n, (size - 30) / 4);
+  std::size_t at = 30 + 4 * std::size_t(n);
+  for (std::size_t i = 0; i < entries; ++i) {
+    const unsigned code = u16(d + 30 + 4 * i), len = u16(d + 32 + 4 * i);
+    if (at > size || len > size - at) break;  // the definition runs past the file
+    const unsigned char* def = d + at;
+    at += len;
+    if (code == 0) {
+      if (len >= 4) {
+        above_ = def[len - 4];
+        below_ = def[len - 3];
+        modes_ = def[len - 2];
+      }
+      continue;
+    }
+    char_list_.append(
+        Gx_Shx_Char_List::create_shx_char(code, def, static_cast<unsigned short>(len)));
+  }
+}
+
+// Big font: format word 8 at 25, n entries at 27, r escape ranges at 29, then the index of
+// (code, length, offset) entries.
+bool YM_Shx_Library::read_bigfont(const unsigned char* d, std::size_t size) {
+  if (size < 31 || u16(d + 25) != 8) return false;
+  const unsigned n = u16(d + 27), r = u16(d + 29);
+  const std::size_t index = 31 + 4 * std::size_t(r);
+  if (index > size) return true;
+  const std::size_t entries = std::min<std::size_t>(n, (size - index) / 8);
+  bool first = true;
+  for (std::size_t i = 0; i < entries; ++i) {
+    const unsigned char* e = d + index + 8 * i;
+    const unsigned code = u16(e), len = u16(e + 2);
+    const unsigned long offset = u32(e + 4);
+    if (len == 0) continue;
+    const bool info = first;  // the first non-empty entry, wherever it points
+    first = false;
+    if (offset > size || len > size - offset) continue;  // the record lies outside the file
+    const unsigned char* rec = d + offset;
+    const std::size_t name = name_size(rec, len);
+    if (info) {
+      if (name && len >= name + 3) {
+        above_ = rec[name];
+        below_ = rec[name + 1];
+        modes_ = rec[name + 2];
+      }
+      if (code == 0) continue;  // the information record draws nothing
+    }
+    if (!name) continue;
+    char_list_.append(Gx_Shx_Char_List::create_shx_char(code, rec + name,
+                                                        static_cast<unsigned short>(len - name)));
+  }
+  return true;
+}
+
+// Unicode font: the information record of length L at 31, then records (code, D, D bytes)
+// to the end of the file.
+void YM_Shx_Library::read_unifont(const unsigned char* d, std::size_t size) {
+  if (size < 31) return;
+  const unsigned info = u16(d + 29);
+  if (info > size - 31) return;
+  if (info >= 6) {
+    above_ = d[31 + info - 6];
+    below_ = d[31 + info - 5];
+    modes_ = d[31 + info - 4];
+  }
+  std::size_t at = 31 + info;
+  while (size - at >= 4) {
+    const unsigned code = u16(d + at), len = u16(d + at + 2);
+    at += 4;
+    if (len > size - at) break;  // cut inside the record
+    const unsigned char* rec = d + at;
+    at += len;
+    const std::size_t name = name_size(rec, len);
+    if (!name) continue;
+    char_list_.append(Gx_Shx_Char_List::create_shx_char(code, rec + name,
+                                                        static_cast<unsigned short>(len - name)));
+  }
+}
+
+double YM_Shx_Library::height() {
+  const double h = above_ ? above_ : below_;
+  return std::strcmp(file_name(), "gbcbig.shx") == 0 ? h * 1.4140625 : h;
+}
+
+bool YM_Shx_Library::char_2_ptlist(unsigned long code, Gx_Void_List& out, Gx_Pt& pen, double height,
+                                   double width_factor, bool vertical) {
+  const Gx_Shx_Char* glyph = char_list_.find(code);
+  if (!glyph) return false;
+  const double design = this->height();
+  if (!(design > 0.0)) return false;  // above and below 0: no scale
+  double s = height / design;
+  if (ym_win::gbk_iequal(name().ascii(), "GBCBIG.SHX")) s *= 11.3;
+  const Gx_Tran m =
+      scale_transf(s * width_factor, s, 1.0) * translate_transf(Gx_Vec(pen.x, pen.y, pen.z));
+  Gx_Void_List strokes;
+  Gx_Pt end;
+  Gx_Shx_Char::add_shx_char_to_list(glyph, strokes, end, &char_list_);
+  if (strokes.count > 0) {
+    for (void* p : strokes) {
+      Gx_Pt_List* line = static_cast<Gx_Pt_List*>(p);
+      for (Gx_Pt_Node* n = line->head; n; n = n->next) n->pt = n->pt * m;
+      out.add(line);
+    }
+    end = end * m;
+    if (vertical)
+      pen.y -= 1.2 * height;
+    else
+      pen.x = end.x;
+  } else if (vertical) {
+    pen.y -= height;
+  } else {
+    pen.x += height * width_factor;
+  }
+  return true;
 }

@@ -2,11 +2,16 @@
 DARVO_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev gifsicle
   libfreetype-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-urw-base35 locales clang-format)
+# The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.
+DARVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
+# ensure_packages [package...]: the given packages, or the build's list when none are given.
 ensure_packages() {
+  local wanted=("$@")
+  [ ${#wanted[@]} -gt 0 ] || wanted=("${DARVO_PACKAGES[@]}")
   local missing=()
   local p
-  for p in "${DARVO_PACKAGES[@]}"; do
+  for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0

@@ -16,4 +16,6 @@ ctest --preset asan -j "$jobs" || status=1
 cmake --preset release-tests
 cmake --build --preset release-tests -j "$jobs"
 ctest --preset release-tests -j "$jobs" || status=1
+# Every fuzz target for a short budget (fails when clang or libFuzzer are missing).
+./tools/fuzz.sh || status=1
 exit $status

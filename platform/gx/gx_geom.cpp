@@ -170,7 +170,12 @@ bool api_ym_get_3ptcircle(const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& c, Gx_Pt&
 }
 
 bool arc_to_ptset(const Gx_Pt& centre, double radius, double a0, double a1, int n, Gx_Pt* out) {
-  if (!out || n < 1 || radius < 0 || !std::isfinite(a0) || !std::isfinite(a1)) return false;
+  // NaN compares false both ways, so the radius is tested for what it must be.
+  if (!out || n < 1 || !(radius >= 0) || !std::isfinite(radius) || !std::isfinite(a0) ||
+      !std::isfinite(a1) || !std::isfinite(centre.x) || !std::isfinite(centre.y) ||
+      !std::isfinite(centre.z)) {
+    return false;
+  }
   // Sweep in (0, 2pi]: an end at or below the start goes round once more; a difference
   // of more than a turn is reduced to its remainder.
   double sweep = std::fmod(a1 - a0, kTwoPi);

@@ -51,8 +51,10 @@ bool api_ym_get_3ptcircle(const Gx_Pt& a, const Gx_Pt& b, const Gx_Pt& c, Gx_Pt&
 //  - An end angle at or below the start angle sweeps up to it plus 2pi, so equal angles
 //    (or coincident start and end points) give the full circle with the first point
 //    repeated last.
-//  - n == 1 writes only the start point. n < 1, a null out or a negative radius answer
-//    false and write nothing; otherwise true. z of every point is the centre's z.
+//  - n == 1 writes only the start point. n < 1, a null out, a negative radius, or a
+//    radius, centre or angle that is not finite (NaN, infinity; in the point form also
+//    start and end points that give no angle) answer false and write nothing; otherwise
+//    true. z of every point is the centre's z.
 bool arc_to_ptset(const Gx_Pt& centre, double radius, const Gx_Pt& start, const Gx_Pt& end, int n,
                   Gx_Pt* out);
 bool arc_to_ptset(const Gx_Pt& centre, double radius, double start_angle, double end_angle, int n,

@@ -12,6 +12,8 @@
 #include "platform/gx/gx_pt_sets.h"
 #include "platform/gx/gx_rect.h"
 #include "platform/gx/gx_segment.h"
+#include "platform/gx/gx_shape.h"
+#include "platform/gx/gx_shx_char.h"
 #include "platform/gx/gx_spline.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/gx/gx_void_list.h"

@@ -184,7 +184,9 @@ bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
       (spp == 3 || (spp == 4 && alpha && extra_types[0] == EXTRASAMPLE_UNASSALPHA)) &&
       orientation == ORIENTATION_TOPLEFT) {
     // Plain 8-bit RGB(A) rows: read them as they are, so unassociated alpha and the
-    // colours under it stay exact.
+    // colours under it stay exact. Only a fourth sample is alpha here: a file may declare
+    // an extra alpha sample while giving three samples per pixel.
+    const bool row_alpha = spp == 4;
     if (static_cast<size_t>(TIFFScanlineSize(t.t)) != static_cast<size_t>(spp) * w)
       return out.fail("odd TIFF rows");
     std::vector<BYTE> line;
@@ -193,7 +195,7 @@ bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
     } catch (const std::bad_alloc&) {
       return out.fail("out of memory");
     }
-    if (!out.allocate(static_cast<long>(w), static_cast<long>(h), alpha)) return false;
+    if (!out.allocate(static_cast<long>(w), static_cast<long>(h), row_alpha)) return false;
     for (uint32_t y = 0; y < h; ++y) {
       if (TIFFReadScanline(t.t, line.data(), y, 0) < 0) {
         out.dib.clear();
@@ -201,7 +203,7 @@ bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
         return out.fail("corrupt or truncated TIFF data");
       }
       BYTE* o = out.row_top(static_cast<long>(y));
-      BYTE* a = alpha ? out.alpha_row_top(static_cast<long>(y)) : nullptr;
+      BYTE* a = row_alpha ? out.alpha_row_top(static_cast<long>(y)) : nullptr;
       for (uint32_t x = 0; x < w; ++x) {
         const BYTE* s = &line[static_cast<size_t>(spp) * x];
         o[3 * x] = s[2], o[3 * x + 1] = s[1], o[3 * x + 2] = s[0];

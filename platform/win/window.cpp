@@ -221,7 +221,9 @@ bool resize_window(HWND hwnd, int width, int height) {
   std::uint32_t* bits = nullptr;
   if (!make_pixels(width, height, &bitmap, &bits)) return false;
   int cw = std::min(width, w->width), ch = std::min(height, w->height);
-  for (int y = 0; y < ch; ++y)
+  // A side of 0 on either buffer means no pixels to keep (and a null buffer to copy from
+  // or to, which memcpy must not be given even for zero bytes).
+  for (int y = 0; cw > 0 && y < ch; ++y)
     std::memcpy(bits + static_cast<std::size_t>(y) * width,
                 w->bits + static_cast<std::size_t>(y) * w->width, static_cast<std::size_t>(cw) * 4);
   if (w->bitmap) ym_win::detail::free_window_bitmap(w->bitmap);

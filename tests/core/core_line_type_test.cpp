@@ -564,6 +564,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // A gap ending exactly at the end is followed by a two-point dash there.
         Walk_Case{"line_1_gap_1", "A,1,-1", kLine10, 1.0, 250, true, kUnitDashes10},
+        // The same when the gap crosses a vertex first.
+        Walk_Case{"gap_across_a_vertex_to_the_end",
+                  "A,1,-3",
+                  {{0, 0}, {2, 0}, {2, 2}},
+                  1.0,
+                  250,
+                  true,
+                  {{{0, 0}, {1, 0}}, {{2, 2}, {2, 2}}}},
         Walk_Case{"ratio_above_max_persize", "A,1,-1", kLine10, 1.0, 4, false, {kLine10}},
         Walk_Case{"ratio_at_max_persize", "A,1,-1", kLine10, 1.0, 5, true, kUnitDashes10},
         Walk_Case{"factor_scales_the_pattern", "A,0.5,-0.5", kLine10, 2.0, 250, true,

@@ -96,6 +96,29 @@ TEST_F(History, NewCommandAfterUndoDiscardsTheRedoSide) {
   EXPECT_EQ(values(), std::vector<long>{1});
 }
 
+TEST_F(History, ARecordedStepAfterAnUndoDiscardsTheRedoSide) {
+  // Recording switched on again after an undo, without a new command: the deletion goes
+  // into A while B (which deleted the same line) lies undone. Redoing B then must not
+  // take the line a second time, or the history and the drawing would both free it.
+  rec().rec_cmd_begin("A");
+  Undo_Entity* line = add(1);
+  rec().rec_cmd_begin("B");
+  line->lose(entities());
+  undo();  // B: the line is back
+  ASSERT_EQ(values(), std::vector<long>{1});
+  rec().rec_cmd_continue();
+  line->lose(entities());  // recorded into A
+  EXPECT_FALSE(rec().is_can_redo()) << "B no longer matches the drawing";
+  EXPECT_EQ(rec().cmd_list().tail(), rec().cmd_list().cur());
+  redo();  // nothing to redo
+  EXPECT_TRUE(entities().is_empty());
+  undo();  // A: the deletion, then the creation undone
+  EXPECT_TRUE(entities().is_empty());
+  EXPECT_EQ(Undo_Entity::live, 1) << "A's creation step owns the line";
+  redo();
+  EXPECT_TRUE(entities().is_empty()) << "A ends with the line deleted";
+}
+
 TEST_F(History, EverythingUndoneThenANewCommandEmptiesTheHistoryFirst) {
   rec().rec_cmd_begin("A");
   add(1);

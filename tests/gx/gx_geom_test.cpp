@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -187,6 +188,31 @@ TEST(GxGeom, ArcAngleFormRules) {
   EXPECT_FALSE(arc_to_ptset(Gx_Pt(), 1.0, 0.0, 1.0, 0, one));
   EXPECT_FALSE(arc_to_ptset(Gx_Pt(), 1.0, 0.0, 1.0, 3, nullptr));
   EXPECT_FALSE(arc_to_ptset(Gx_Pt(), -1.0, 0.0, 1.0, 2, one));
+}
+
+TEST(GxGeom, ArcRefusesNonFiniteInputAndWritesNothing) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    Gx_Pt centre;
+    double radius;
+    double a0, a1;
+  };
+  const Case cases[] = {
+      {"NaN radius", Gx_Pt(), kNan, 0.0, 1.0},
+      {"infinite radius", Gx_Pt(), kInf, 0.0, 1.0},
+      {"NaN centre x", Gx_Pt(kNan, 0), 1.0, 0.0, 1.0},
+      {"infinite centre y", Gx_Pt(0, -kInf), 1.0, 0.0, 1.0},
+      {"NaN centre z", Gx_Pt(0, 0, kNan), 1.0, 0.0, 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Gx_Pt out[3] = {{9, 9}, {9, 9}, {9, 9}};
+    EXPECT_FALSE(arc_to_ptset(c.centre, c.radius, c.a0, c.a1, 3, out));
+    EXPECT_FALSE(arc_to_ptset(c.centre, c.radius, Gx_Pt(1, 0), Gx_Pt(0, 1), 3, out));
+    for (const Gx_Pt& p : out) EXPECT_EQ(p, Gx_Pt(9, 9));
+  }
 }
 
 TEST(GxGeom, ReversePts) {

@@ -342,6 +342,23 @@ TEST_P(WindowBitmapOwner, SelectedBitmapIsReleasedAndFreed) {
 INSTANTIATE_TEST_SUITE_P(EveryEnd, WindowBitmapOwner, ::testing::ValuesIn(kOwnerCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WindowDc, ResizeFromOrToAZeroSideKeepsNothing) {
+  struct Case {
+    int w0, h0, w1, h1;
+  };
+  const Case cases[] = {{0, 5, 3, 3}, {5, 0, 3, 3}, {4, 4, 0, 2}, {4, 4, 2, 0}, {0, 3, 0, 6}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w0 << "x" << c.h0 << " -> " << c.w1 << "x" << c.h1);
+    HWND w = ym_win::create_window(c.w0, c.h0);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(ym_win::resize_window(w, c.w1, c.h1));
+    std::vector<std::uint32_t> px;
+    ASSERT_TRUE(ym_win::read_window_pixels(w, px));
+    EXPECT_EQ(px, std::vector<std::uint32_t>(static_cast<std::size_t>(c.w1) * c.h1, 0));
+    EXPECT_TRUE(ym_win::destroy_window(w));
+  }
+}
+
 // ---- Paints ---------------------------------------------------------------------------
 
 using WindowPaint = HostTest;

@@ -1,0 +1,283 @@
+// Writes the seed corpus of every fuzz target: fuzz_seeds <out-dir> <target>...
+// Each target gets <out-dir>/<target>/<seed> files. Image seeds are small pictures the
+// engine encodes itself, plus hand-made files for what the encoders never write (RLE and
+// palette BMPs); text targets get typical definitions; the byte-driven interpreters get
+// fixed pseudo-random programs. A target without an entry here fails the build, so that
+// every new target comes with seeds.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/image/ximage.h"
+#include "tests/fonts/support_shape_fonts.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Seeds = std::vector<std::pair<std::string, Bytes>>;
+
+Bytes text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
+
+// ---- images ---------------------------------------------------------------------------
+Bytes encoded(DWORD type, long w, long h) {
+  CxImage img;
+  img.Create(static_cast<DWORD>(w), static_cast<DWORD>(h), 24, type);
+  for (long y = 0; y < h; ++y) {
+    for (long x = 0; x < w; ++x) {
+      img.SetPixelColor(x, y, RGB(static_cast<BYTE>(x * 40), static_cast<BYTE>(y * 50), 128));
+    }
+  }
+  BYTE* buf = nullptr;
+  long size = 0;
+  Bytes out;
+  if (img.Encode(buf, size, type)) out.assign(buf, buf + size);
+  std::free(buf);
+  if (out.empty()) {
+    std::fprintf(stderr, "fuzz_seeds: the engine could not encode format %u\n", type);
+    std::exit(1);
+  }
+  return out;
+}
+
+void put16(Bytes& b, unsigned v) {
+  b.push_back(v & 0xFF);
+  b.push_back((v >> 8) & 0xFF);
+}
+void put32(Bytes& b, std::uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// A bottom-up BMP with a two-colour palette: 8-bit rows, RLE8 or RLE4 data.
+Bytes palette_bmp(int bpp, std::uint32_t compression, const Bytes& pixels, int w, int h) {
+  Bytes b;
+  const std::uint32_t offset = 14 + 40 + 2 * 4;
+  b.push_back('B');
+  b.push_back('M');
+  put32(b, offset + static_cast<std::uint32_t>(pixels.size()));
+  put32(b, 0);
+  put32(b, offset);
+  put32(b, 40);
+  put32(b, static_cast<std::uint32_t>(w));
+  put32(b, static_cast<std::uint32_t>(h));
+  put16(b, 1);
+  put16(b, static_cast<unsigned>(bpp));
+  put32(b, compression);
+  put32(b, static_cast<std::uint32_t>(pixels.size()));
+  put32(b, 2835);
+  put32(b, 2835);
+  put32(b, 2);
+  put32(b, 0);
+  put32(b, 0x000000FF);  // palette: red, green
+  put32(b, 0x0000FF00);
+  b.insert(b.end(), pixels.begin(), pixels.end());
+  return b;
+}
+
+Seeds image_seeds(DWORD type) {
+  Seeds s;
+  const char* ext = type == CXIMAGE_FORMAT_BMP   ? "bmp"
+                    : type == CXIMAGE_FORMAT_PNG ? "png"
+                    : type == CXIMAGE_FORMAT_JPG ? "jpg"
+                    : type == CXIMAGE_FORMAT_GIF ? "gif"
+                                                 : "tif";
+  s.push_back({std::string("small.") + ext, encoded(type, 7, 5)});
+  s.push_back({std::string("pixel.") + ext, encoded(type, 1, 1)});
+  if (type == CXIMAGE_FORMAT_BMP) {
+    // 4 x 2 pixels: 8-bit rows (4 bytes each), then the same picture as RLE8 and RLE4.
+    s.push_back({"pal8.bmp", palette_bmp(8, 0, {0, 1, 0, 1, 1, 0, 1, 0}, 4, 2)});
+    s.push_back({"rle8.bmp", palette_bmp(8, 1, {4, 1, 0, 0, 2, 0, 2, 1, 0, 1}, 4, 2)});
+    s.push_back({"rle4.bmp", palette_bmp(4, 2, {4, 0x01, 0, 0, 0, 4, 0x10, 0x10, 0, 1}, 4, 2)});
+  }
+  return s;
+}
+
+Seeds all_images() {
+  Seeds s;
+  for (DWORD t : {CXIMAGE_FORMAT_BMP, CXIMAGE_FORMAT_PNG, CXIMAGE_FORMAT_JPG, CXIMAGE_FORMAT_GIF,
+                  CXIMAGE_FORMAT_TIF}) {
+    for (auto& seed : image_seeds(t)) s.push_back(std::move(seed));
+  }
+  return s;
+}
+
+// ---- texts ------------------------------------------------------------------------------
+// First byte: the walk's factor (index into the target's table), then the definition.
+Seeds line_type_seeds() {
+  const char* defs[] = {
+      "A,.5,-.25",
+      "A,.5,-.2,[\"GAS\",STANDARD,S=.1,R=0.0,X=-0.1,Y=-.05],-.25",
+      "A,1.25,-.25,0,-.25",
+      "A,0,-.1",
+      "A,12.7,-5.08,[\"HW\",STANDARD,S=2.54,R=0.0,X=-2.54,Y=-1.27],-5.08",
+      "-1",
+      "A,2,[\"X\",s=.2",
+      " 1 , , -1e3 ,nan, 0x10 ,-inf",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* d : defs) {
+    Bytes b{static_cast<std::uint8_t>(i)};
+    const Bytes t = text(d);
+    b.insert(b.end(), t.begin(), t.end());
+    s.push_back({"def" + std::to_string(i++), b});
+  }
+  return s;
+}
+
+// First byte: code page (low two bits) and strictness (bit 2), then the text.
+Seeds string_seeds() {
+  const std::pair<std::uint8_t, std::string> texts[] = {
+      {0, "plain ASCII"},
+      {0, "\xC4\xE3\xBA\xC3 GBK \xCA\xC0\xBD\xE7"},  // two two-byte words
+      {5, "\xC4\xE3\x80\xFF"},                       // euro sign, a lone lead byte
+      {2, "UTF-8 \xE4\xBD\xA0\xE5\xA5\xBD \xF0\x9F\x98\x80"},
+      {6, "bad \xC3\x28 UTF-8"},
+      {1, std::string("\x00\x41\x00\x42\xD8\x3D\xDE\x00", 8)},  // UTF-16BE with a pair
+  };
+  Seeds s;
+  int i = 0;
+  for (const auto& [head, t] : texts) {
+    Bytes b{head};
+    b.insert(b.end(), t.begin(), t.end());
+    s.push_back({"text" + std::to_string(i++), b});
+  }
+  return s;
+}
+
+// ---- byte-driven programs ----------------------------------------------------------
+Seeds programs(unsigned salt) {
+  Seeds s;
+  std::uint32_t x = 0x9E3779B9u ^ salt;
+  for (int i = 0; i < 8; ++i) {
+    Bytes b(static_cast<std::size_t>(32 << (i % 5)));
+    for (auto& v : b) {
+      x ^= x << 13;
+      x ^= x >> 17;
+      x ^= x << 5;
+      v = static_cast<std::uint8_t>(x);
+    }
+    s.push_back({"program" + std::to_string(i), b});
+  }
+  return s;
+}
+
+// ---- stroke fonts -------------------------------------------------------------------
+// Compiled fonts of a kind without their signature (the target puts it back), each cut
+// to its first glyphs too.
+Seeds shx_seeds(shape_fonts::Kind kind) {
+  const std::string full = shape_fonts::write_shx(shape_fonts::every_code_font(kind));
+  const std::size_t sig = kind == shape_fonts::Kind::kShapes ? 24 : 25;
+  Seeds s;
+  s.push_back({"every_code", text(full.substr(sig))});
+  s.push_back({"first_part", text(full.substr(sig, (full.size() - sig) / 3))});
+  s.push_back({"many", text(shape_fonts::write_shx(shape_fonts::many_glyph_font(40)).substr(sig))});
+  return s;
+}
+
+// Kind byte, then the shapes' bytes separated by 0xFF.
+Seeds shape_byte_seeds() {
+  Seeds s;
+  for (int k = 0; k < 3; ++k) {
+    const auto kind = k == 0   ? shape_fonts::Kind::kShapes
+                      : k == 1 ? shape_fonts::Kind::kBig
+                               : shape_fonts::Kind::kUnicode;
+    const shape_fonts::Font f = shape_fonts::every_code_font(kind);
+    for (std::size_t i = 0; i < f.shapes.size(); ++i) {
+      Bytes b{static_cast<std::uint8_t>(k)};
+      for (const shape_fonts::Value& v : f.shapes[i].values) {
+        if (v.f == shape_fonts::Field::kSub && k > 0) b.push_back(0);
+        if (v.f == shape_fonts::Field::kSub) {
+          b.push_back(static_cast<std::uint8_t>(1 + (i + 1) % 3));  // another record
+        } else if (v.f == shape_fonts::Field::kOct) {
+          b.push_back(static_cast<std::uint8_t>(v.v < 0 ? (0x80 | (-v.v & 0x7F)) : v.v));
+        } else {
+          b.push_back(static_cast<std::uint8_t>(v.v));
+        }
+      }
+      b.push_back(0xFF);
+      b.insert(b.end(), {0x14, 0x10, 0, 0xFF, 0x1C, 7, 0, 1, 0});
+      s.push_back({"shape" + std::to_string(k) + "_" + std::to_string(i), b});
+    }
+  }
+  return s;
+}
+
+Seeds shp_seeds() {
+  Seeds s;
+  for (int k = 0; k < 3; ++k) {
+    const auto kind = k == 0   ? shape_fonts::Kind::kShapes
+                      : k == 1 ? shape_fonts::Kind::kBig
+                               : shape_fonts::Kind::kUnicode;
+    s.push_back({"every_code" + std::to_string(k),
+                 text(shape_fonts::write_shp(shape_fonts::every_code_font(kind)))});
+  }
+  return s;
+}
+
+struct Entry {
+  const char* target;
+  Seeds (*make)();
+};
+
+const Entry kEntries[] = {
+    {"fuzz_image_bmp", [] { return image_seeds(CXIMAGE_FORMAT_BMP); }},
+    {"fuzz_image_png", [] { return image_seeds(CXIMAGE_FORMAT_PNG); }},
+    {"fuzz_image_jpg", [] { return image_seeds(CXIMAGE_FORMAT_JPG); }},
+    {"fuzz_image_gif", [] { return image_seeds(CXIMAGE_FORMAT_GIF); }},
+    {"fuzz_image_tif", [] { return image_seeds(CXIMAGE_FORMAT_TIF); }},
+    {"fuzz_image_detect", all_images},
+    {"fuzz_line_type", line_type_seeds},
+    {"fuzz_strings", string_seeds},
+    {"fuzz_delta_coding", [] { return programs(1); }},
+    {"fuzz_geometry", [] { return programs(2); }},
+    {"fuzz_gdi", [] { return programs(3); }},
+    {"fuzz_undo", [] { return programs(4); }},
+    {"fuzz_shx_shapes", [] { return shx_seeds(shape_fonts::Kind::kShapes); }},
+    {"fuzz_shx_big", [] { return shx_seeds(shape_fonts::Kind::kBig); }},
+    {"fuzz_shx_unicode", [] { return shx_seeds(shape_fonts::Kind::kUnicode); }},
+    {"fuzz_shape_bytes", shape_byte_seeds},
+    {"fuzz_shp", shp_seeds},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: fuzz_seeds <out-dir> <target>...\n");
+    return 2;
+  }
+  const std::filesystem::path root(argv[1]);
+  for (int a = 2; a < argc; ++a) {
+    const Entry* e = nullptr;
+    for (const Entry& x : kEntries) {
+      if (std::strcmp(x.target, argv[a]) == 0) e = &x;
+    }
+    if (!e) {
+      std::fprintf(stderr, "fuzz_seeds: no seeds for %s (add an entry in fuzz/seeds.cpp)\n",
+                   argv[a]);
+      return 1;
+    }
+    const std::filesystem::path dir = root / argv[a];
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : e->make()) {
+      std::ofstream f(dir / name, std::ios::binary | std::ios::trunc);
+      f.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+      if (!f) {
+        std::fprintf(stderr, "fuzz_seeds: cannot write %s\n", (dir / name).c_str());
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
