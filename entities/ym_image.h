@@ -64,9 +64,9 @@
 #include "platform/gx/gx_pt.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/gx/gx_void_list.h"
+#include "platform/image/ximage.h"
 #include "platform/win/win_types.h"
 
-class CxImage;
 class Gx_Loop;
 class IPicture;
 struct METAFILEPICT;
