@@ -58,7 +58,8 @@ bool CxImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* pClipRect, b
   const bool blend = transparent || alpha;
 
   // Destination pixels, read back only when they show through.
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(vw) * vh, 0);
+  // Every pixel of `out` is written below unless it is blended (then dst_bits is used).
+  std::vector<std::uint32_t> out(blend ? 0 : static_cast<std::size_t>(vw) * vh);
   HDC mem = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ old = nullptr;
@@ -105,6 +106,15 @@ bool CxImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* pClipRect, b
     const BYTE* row_b = GetBits(static_cast<DWORD>(H - 1 - rb));
     std::uint32_t* o = dst_bits ? dst_bits + static_cast<std::size_t>(j) * vw
                                 : out.data() + static_cast<std::size_t>(j) * vw;
+    if (!bSmooth && !blend) {
+      // Opaque nearest-pixel sampling: a straight copy of the chosen source pixels.
+      for (int i = 0; i < vw; ++i) {
+        const BYTE* p = row_a + col0[i] * 3;
+        o[i] = (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               p[0];
+      }
+      continue;
+    }
     for (int i = 0; i < vw; ++i) {
       BYTE c[3];
       sample(row_a, col0[i], c);
