@@ -24,6 +24,7 @@
 #include "entities/ym_ray.h"
 #include "entities/ym_xline.h"
 #include "examples/demo_sections.h"
+#include "examples/demo_tools.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
@@ -67,22 +68,6 @@ void add_rosette(YM_Drawing& drawing, Gx_Pt centre, double radius, int n) {
       add_line(drawing, pts[i], pts[j], RGB(r, g, b));
     }
   }
-}
-
-// The view's zoom transform that fits `box` into the window with a margin. The view
-// builds its drawing-to-screen transform as translate(Z's translation) * scale(Z's scale),
-// then flips y upward and moves by the ruler margin, so the translation is the world
-// offset applied before the scale.
-void fit_view(YM_Draw_Render& view, const Gx_Rect& box) {
-  double usable_w = kWidth - 2.0 * YM_Draw_Render::kRulerMargin;
-  double usable_h = kHeight - 2.0 * YM_Draw_Render::kRulerMargin;
-  double k = 0.9 * std::min(usable_w / box.width(), usable_h / box.height());
-  Gx_Pt c = box.center();
-  Gx_Tran z =
-      scale_transf(k) * translate_transf(usable_w / (2 * k) - c.x, -usable_h / (2 * k) - c.y);
-  view.zoom_transf(z);
-  view.compute_transf();
-  view.resize();
 }
 
 bool write_window_png(HWND hwnd, const std::string& path) {
@@ -178,7 +163,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "demo: the drawing has no box\n");
       return 1;
     }
-    fit_view(*view, box);
+    op.zoom_all();
 
     // Host choices: show the axis icon and the grid, and give the rulers their window.
     // The grid switch paints the painter's page; its mode 1 adds the grid lines, here a
@@ -223,5 +208,6 @@ int main(int argc, char** argv) {
     }
   }
   ym_win::destroy_window(hwnd);
+  if (status == 0 && !demo_tools_session(out_dir)) status = 1;
   return status;
 }

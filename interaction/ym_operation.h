@@ -9,10 +9,12 @@
 // Process-wide registration (core/ym_globals.h):
 //  - the constructor appends the operation to g_operation_list and makes it
 //    g_active_operation;
-//  - the destructor hands the active role to the last other live operation (null when
-//    none is left) and clears g_Undo_Redo_operation when it names this operation, so that
-//    nothing records into a destroyed recorder; then it deletes its tools, its recorder
-//    and its drawing (close_drawing), leaves g_operation_list and destroys its views.
+//  - the destructor first deletes its tools while it is still active and whole (their
+//    feedback erases itself and may read this operation's settings); then it hands the
+//    active role to the last other live operation (null when none is left) and clears
+//    g_Undo_Redo_operation when it names this operation, so that nothing records into a
+//    destroyed recorder; then it deletes its recorder and its drawing (close_drawing),
+//    leaves g_operation_list and destroys its views.
 //
 // Ownership of the drawing: the drawing bound by init(w, d), made by init(w, name) or
 // create_drawing, or set by drawing(d) belongs to the operation; close_drawing and the
@@ -30,10 +32,13 @@
 //
 // Units: client pixels for window points, drawing units for drawing points.
 //
-// NOT YET HERE: of the selection only clear_selectlist exists; selection and deletion
-// (add_entity_to_selection, rect_select, delete_...) and the zoom and pan commands
-// (pan_view, scale_view, zoom_window, zoom_all) are added with their own modules. The
-// view-history commands are here.
+// Selection, deletion and the view commands live in ym_operation_commands.cpp.
+//
+// An entity that leaves the drawing leaves every list of the hub that points at it
+// first: the selection and the display list of every view drop it when delete_object
+// (or a layer, block, list or selection deletion) takes it out, and after undo and redo
+// every entry whose entity no list of the drawing holds any more is dropped, since the
+// history keeps removed entities alive only until it frees them.
 //
 // Views of the host's layouts: the view list holds only the model-space view. A layout
 // is a host object the engine knows only by address, so rebuild_draw_render_list makes
@@ -42,6 +47,8 @@
 //
 // Copying: not copyable. A member-by-member copy would share the drawing, views, tools
 // and recorder with its source and delete them twice.
+
+#include <unordered_set>
 
 #include "core/ym_system_setting.h"
 #include "platform/gx/gx_pt.h"
@@ -166,8 +173,26 @@ class YM_Operation {
   // Removes the head of the tool list, without deleting it (the caller owns it again);
   // the argument is ignored. Nothing on an empty list.
   void pop_tool(YM_Mouse_Tool* ignored = nullptr);
-  // Deletes every tool and empties the list.
+  // Deletes every tool and empties the list. While a tool of this operation is handling
+  // a message (a tool switch inside a handler), the tools leave the list at once but are
+  // deleted only when that dispatch returns, so the running handler never runs on a
+  // deleted tool.
   void clear_all_tools();
+  // Marks a dispatch to one of this operation's tools for its lifetime (nesting allowed);
+  // tools whose deletion was deferred go when the outermost one ends. A null operation
+  // marks nothing.
+  class Dispatch {
+   public:
+    explicit Dispatch(YM_Operation* op);
+    ~Dispatch();
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+
+   private:
+    YM_Operation* op_;
+  };
+  // Called by a tool's destructor: the tool leaves the tool list and the deferred list.
+  void tool_gone(YM_Mouse_Tool* tool);
   // The head of the tool list, or null.
   YM_Mouse_Tool* get_active_tool() const;
   // The active tool's tag; -1 without a tool.
@@ -183,9 +208,88 @@ class YM_Operation {
   void set_snap(int) {}
 
   // ---- selection ------------------------------------------------------------------------
+  // Host tags (YM_Object::host_tags) read by rectangle selection; the engine never writes
+  // them. A value of 1 or 2 in the first excludes the entity from rect_select; the second
+  // is the template mark: -1 template data, above 0 other data, anything else neutral.
+  static constexpr int kHostTagNoRectSelect = 2;
+  static constexpr int kHostTagTemplateMark = 4;
+  // The question rect_select asks (GBK bytes of "选择模板数据?") when template data and
+  // other data would both be taken.
+  static constexpr const char* kTemplateQuestion =
+      "\xD1\xA1\xD4\xF1\xC4\xA3\xB0\xE5\xCA\xFD\xBE\xDD?";
+
+  // Adds e to the selection unless it is there: status 2, then the flag of its root
+  // display node := 1. With redraw the active view is invalidated. False (nothing
+  // changes) for a null or locked entity; else modified and true. The selection is
+  // searched only for an entity whose status is 2 (the adders give every selected entity
+  // that status, and clearing and deleting take it away): an entity the host listed itself
+  // without setting status 2 may be listed again.
+  bool add_entity_to_selection(YM_Drawable* e, bool redraw);
+  // The same, appending without looking for a duplicate (for callers that cleared the
+  // selection first; an entity added twice is listed twice).
+  bool add_entity_to_selection_quickly(YM_Drawable* e, bool redraw);
   // Every selected entity gets status 1; the selection is emptied (nothing is deleted);
   // modified. The argument is ignored. Always true.
   bool clear_selectlist(bool ignored = false);
+  // Modified; clears the selection, then selects the entities of the active list that
+  // the box spanned by p1 and p2 takes. Dragged left to right on screen (see below) it is
+  // a window selection (boxes inside, bounds included), otherwise a crossing selection
+  // (boxes inside, or overlapping and passing the exact test of
+  // ym_rect_select_exact_test). "Left to right": p1.y < p2.y while g_x_y_jiaohuan is
+  // set, else p1.x < p2.x while g_x_dir is set, else p1.x > p2.x. Skipped: host tag
+  // kHostTagNoRectSelect 1 or 2, invisible (layer frozen or off; without a layer status
+  // 0) and locked entities. When template data and other data would both be taken the
+  // message box kTemplateQuestion (Yes, No, Cancel) asks once per call (only about an
+  // entity that passes the box rule and the exact test, so never for nothing): Yes keeps the
+  // template data, No the other data, Cancel ends with an empty selection and false. A
+  // neutral entity that is taken forgets which kind came first. A box with a coordinate
+  // that is not finite, or a call without a drawing, selects nothing and answers false.
+  // The third argument is ignored.
+  bool rect_select(const Gx_Pt& p1, const Gx_Pt& p2, bool ignored = false);
+
+  // ---- deletion ----------------------------------------------------------------------------
+  // Modified; the selection is copied and cleared, then delete_object_list of the copy.
+  // Always true.
+  bool delete_selection();
+  // Modified; deletes o from the drawing:
+  //  - an entity (object type 6 to 9) leaves the list that holds it
+  //    (YM_Drawing::find_holder: the entity list, a block's member list ...) through its
+  //    lose: status 0, invisible, owner null; while a command is recorded the recorder
+  //    keeps it (undo brings it back), otherwise it is deleted. It leaves the selection
+  //    and every view's display list first; a group that is the drawing's open group
+  //    closes (open_group := null). An entity no list holds (a group member, one
+  //    already deleted while recording, one of another drawing) stays: false;
+  //  - a layer (id 48): its entities of the entity list are deleted, the layer stays;
+  //  - a block (id 7) of the block list: its inserts and arrays in the entity list are
+  //    deleted, then the block leaves the block list through lose (recorded like an
+  //    entity; undo restores the block before its inserts). Refused (false, nothing
+  //    changes): the block being defined (temp_block), a block not in the block list, and
+  //    a block shown by an insert or array inside another block, inside a group or in
+  //    the hidden list (deleting it would change another definition or leave a
+  //    reference to a freed block);
+  //  - anything else: nothing, true.
+  // After a deletion that was not recorded o is freed: do not pass it again. The second
+  // argument is ignored. null or no drawing: false.
+  bool delete_object(YM_Object* o, bool ignored = false);
+  // Empty list: false, nothing changes. Otherwise modified; every element is deleted as
+  // delete_object does, each object once even when listed twice, and entities before
+  // blocks (a block frees its members, which may be listed too). Elements are resolved
+  // before anything is deleted, so an object freed by the deletion of another element is
+  // never looked at. True.
+  bool delete_object_list(Gx_Void_List& objects, bool ignored = false);
+
+  // An entity leaves the drawing (deletion, undo, redo): it leaves the selection, every
+  // view's display list and every tool's snapping state and feedback first, so nothing
+  // reads it after the history or the drawing frees it.
+  void forget_entity(YM_Drawable* e);
+
+  // ---- tool feedback on the window -------------------------------------------------------
+  // XOR feedback of every tool taken off the window (before a partial repaint paints
+  // under it) and put back (after it); feedback_overpainted: a full repaint covered it,
+  // put it back.
+  void hide_feedback();
+  void show_feedback();
+  void feedback_overpainted();
 
   // ---- painting (nothing without an active view) -----------------------------------------
   // The active view's draw: re-render while its update flag is set, then copy to hdc.
@@ -200,6 +304,15 @@ class YM_Operation {
   void redraw_object(YM_Drawable* e);
   void redraw_list(Gx_Void_List& entities);
   void draw_object(YM_Drawable* e);
+
+  // ---- view commands of the active view (nothing without a view; YM_Draw_Render) ------------
+  // Each forwards to the active view and invalidates it when the view changed. All but
+  // pan_view set is_modified first, also when the view refuses the command.
+  void pan_view(const Gx_Pt& from, const Gx_Pt& to);
+  void scale_view(double factor);
+  void scale_view(double factor, int x, int y);
+  void zoom_window(const Gx_Pt& p1, const Gx_Pt& p2, bool shift_by_origin);
+  void zoom_all();
 
   // ---- view history of the active view (nothing / false without a view) -------------------
   // Modified; the history's previous_view / next_view, then invalidate.
@@ -220,6 +333,8 @@ class YM_Operation {
   // history restored from snapshots are appended to touched (each once); every entity
   // among them rebuilds its display data (build_draw), and the active view repaints
   // (invalidate), since restored, re-created and removed entities all change the picture.
+  // Entities the replay took out of the drawing leave the selection and every view's
+  // display list.
   void undo(Gx_Void_List& touched);
   void redo(Gx_Void_List& touched);
   bool is_can_undo();
@@ -233,11 +348,24 @@ class YM_Operation {
 
  private:
   void rebuild_touched_(Gx_Void_List& touched);
+  // Drops from the selection and every view's display list the entries whose entity no
+  // list of the drawing holds any more (after undo and redo).
+  void forget_departed_();
+  // Every tool (the doomed ones too) forgets the entities a deletion takes away.
+  void forget_tools_references_(const std::unordered_set<const void*>& leaving);
+  // Before a replay of the history or a change of drawing: every tool forgets the
+  // entities it points at (relations, queue, entity feedback) and the display lists are
+  // emptied (a replay may remove any entity; the repaint it asks for fills them again).
+  void drop_entity_references_();
+  void end_dispatch_();
 
   YM_Drawing* drawing_ = nullptr;
   HWND window_ = nullptr;
   YM_Draw_Render_List views_;
   Gx_Void_List tools_;
+  // Tools taken out of tools_ during a dispatch, deleted when it returns (owned).
+  Gx_Void_List doomed_tools_;
+  int dispatch_depth_ = 0;
   Gx_Void_List selection_;
   YM_Undo_Redo* recorder_ = nullptr;
   YM_System_Setting settings_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "core/ym_drawing.h"
@@ -15,6 +16,7 @@
 #include "entities/ym_drawable.h"
 #include "entities/ym_image.h"
 #include "entities/ym_list_rect.h"
+#include "interaction/ym_mouse_tool.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_env.h"
 #include "platform/image/ximage.h"
@@ -148,9 +150,73 @@ void YM_Draw_Render::invalidate() {
 
 // ---- display list ------------------------------------------------------------------------
 
+namespace {
+
+// Slot of a pointer in a table of `mask + 1` slots: a multiplicative hash of the address.
+std::size_t slot_of(const void* p, std::size_t mask) {
+  const auto v = reinterpret_cast<std::uintptr_t>(p) >> 4;
+  return static_cast<std::size_t>(v * 0x9E3779B97F4A7C15ull >> 17) & mask;
+}
+
+}  // namespace
+
+bool YM_Draw_Render::display_index_insert_(const void* e) {
+  if (display_index_.size() < 16 ||
+      2 * (display_index_used_ + 1) > static_cast<long>(display_index_.size())) {
+    // Grow: a new table twice the size, the entries entered again.
+    std::vector<const void*> old(std::max<std::size_t>(16, display_index_.size() * 2), nullptr);
+    old.swap(display_index_);
+    display_index_used_ = 0;
+    for (const void* p : old)
+      if (p) display_index_insert_(p);
+  }
+  const std::size_t mask = display_index_.size() - 1;
+  for (std::size_t i = slot_of(e, mask);; i = (i + 1) & mask) {
+    if (display_index_[i] == e) return false;
+    if (!display_index_[i]) {
+      display_index_[i] = e;
+      ++display_index_used_;
+      return true;
+    }
+  }
+}
+
+bool YM_Draw_Render::display_listed_(const void* e) {
+  if (display_index_count_ != display_list_.count) {
+    std::fill(display_index_.begin(), display_index_.end(), nullptr);
+    display_index_used_ = 0;
+    for (void* p : display_list_)
+      if (p) display_index_insert_(p);
+    display_index_count_ = display_list_.count;
+  }
+  if (!e || display_index_.empty()) return false;
+  const std::size_t mask = display_index_.size() - 1;
+  for (std::size_t i = slot_of(e, mask); display_index_[i]; i = (i + 1) & mask)
+    if (display_index_[i] == e) return true;
+  return false;
+}
+
+void YM_Draw_Render::display_append_once_(YM_Drawable* e) {
+  if (display_listed_(e)) return;
+  display_list_.add(e);
+  display_index_insert_(e);
+  display_index_count_ = display_list_.count;
+}
+
+void YM_Draw_Render::forget_entities(const std::unordered_set<const void*>& gone) {
+  for (Gx_Void_Node* n = display_list_.head; n;) {
+    Gx_Void_Node* next = n->next;
+    if (gone.count(n->data)) display_list_.remove_node(n);
+    n = next;
+  }
+  display_index_count_ = -1;
+}
+
 void YM_Draw_Render::note_painted_(YM_Drawable* e) {
   if (!rendering_) {
-    display_list_.add(e);
+    // A partial repaint: the selection overlay paints entities that are often listed
+    // already; appending them again on every repaint would grow the list without end.
+    display_append_once_(e);
     return;
   }
   ++display_used_;
@@ -192,6 +258,7 @@ void YM_Draw_Render::draw(HDC hdc) {
     // Animated images whose timer paints this window stop unless this frame paints them.
     YM_Image::window_repainted(qdc_.hwnd());
     display_reuse_ = display_list_.head;
+    display_index_count_ = -1;
     display_used_ = 0;
 
     paint_background_();
@@ -220,13 +287,24 @@ void YM_Draw_Render::draw(HDC hdc) {
 
     draw_select_list(transf_, qdc_);
     paint_preview_();
-    // HOOK (not yet built): feedback of the active tool (YM_Rubber::draw_no_xor of its
-    // feedback rubber into the memory DC) goes here, between the preview and the rulers; the
-    // tool base class has no rubber yet.
+    // The active tool's collected (non-XOR) feedback, in its own colours.
+    if (YM_Mouse_Tool* tool = operation_->get_active_tool()) tool->rubber().draw_no_xor(mem);
     coor_lines_.draw_rule(mem, transf_, *this);
     trim_display_list_();
   }
   qdc_.bitblt(hdc);
+  // The copy covered the XOR feedback on the window: put it back, so that what the tools
+  // count as shown is on the screen.
+  if (hdc && operation_ && copies_to_window_(hdc)) operation_->feedback_overpainted();
+}
+
+bool YM_Draw_Render::copies_to_window_(HDC hdc) const {
+  HWND window = qdc_.hwnd();
+  if (!window) return false;
+  HDC window_dc = GetDC(window);
+  const bool same = window_dc == hdc;
+  if (window_dc) ReleaseDC(window, window_dc);
+  return same;
 }
 
 void YM_Draw_Render::paint_preview_() {
@@ -298,6 +376,7 @@ void YM_Draw_Render::draw_all(HDC hdc) {
   const Gx_Rect visible = qdc_.drw_rect();
   paint_entities_plain_(qdc_, visible);
   qdc_.bitblt(hdc);
+  if (hdc && copies_to_window_(hdc)) operation_->feedback_overpainted();
 }
 
 // ---- partial repaints ------------------------------------------------------------------------
@@ -339,10 +418,13 @@ void YM_Draw_Render::redraw_rect(RECT& r) {
   paint_entities_plain_(temp, box);
   draw_select_list(transf_, temp);
 
+  // The feedback comes off the window before the copy paints under it, and back after.
+  operation_->hide_feedback();
   HDC window_dc = GetDC(window);
   BitBlt(window_dc, part.left, part.top, part.right - part.left, part.bottom - part.top,
          temp.GetDC(), part.left, part.top, SRCCOPY);
   ReleaseDC(window, window_dc);
+  operation_->show_feedback();
 }
 
 void YM_Draw_Render::redraw_list(Gx_Void_List& entities) {
@@ -361,7 +443,7 @@ void YM_Draw_Render::redraw_list(Gx_Void_List& entities) {
 
 void YM_Draw_Render::redraw_object(YM_Drawable* e) {
   if (!e) return;
-  if (!display_list_.contains(e)) display_list_.add(e);
+  display_append_once_(e);
   Gx_Void_List one;
   one.add(e);
   redraw_list(one);
@@ -370,12 +452,14 @@ void YM_Draw_Render::redraw_object(YM_Drawable* e) {
 void YM_Draw_Render::draw_object(YM_Drawable* e) {
   HWND window = qdc_.hwnd();
   if (!e || !window) return;
+  if (operation_) operation_->hide_feedback();
   HDC window_dc = GetDC(window);
   {
     ym_win::ScopedPen pen(window_dc,
                           CreatePen(PS_SOLID, 0, static_cast<COLORREF>(e->general().color())));
     e->draw(window_dc, qdc_, transf_);
-    if (!display_list_.contains(e)) display_list_.add(e);
+    display_append_once_(e);
   }
   ReleaseDC(window, window_dc);
+  if (operation_) operation_->show_feedback();
 }

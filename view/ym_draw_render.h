@@ -57,11 +57,20 @@
 // Copying: a view owns its history, its surface handles and its background image, so it
 // is not copyable.
 //
-// NOT YET HERE (later modules): the zoom and pan commands (scale_view, pan_view,
-// set_zoom_transf, zoom_window, zoom_all) that change Z and call compute_transf; until
-// then Z is set with zoom_transf(Gx_Tran). The full re-render leaves a marked place for the
-// active tool's feedback (YM_Rubber::draw_no_xor), which the tool base class does not
-// have yet.
+// Zoom and pan (ym_zoom.cpp) change only Z and then run compute_transf; they record nothing
+// in the view history (the host records with YM_Operation::record_trans). A command that
+// would take the scale of Z outside its limits, or would leave Z or T with a coordinate
+// that is not finite (NaN or infinite factors, points and vectors, pans that overflow),
+// changes nothing and answers false.
+//
+// Tool feedback: a full re-render paints the active tool's collected (non-XOR) feedback
+// between the array-copy preview and the rulers (YM_Rubber::draw_no_xor); a paint that
+// copies onto the window puts the tools' XOR feedback back over it, and the partial
+// repaints take it off the window before they paint and put it back afterwards, so that
+// the feedback shown and the feedback the rubbers count as shown stay the same.
+
+#include <unordered_set>
+#include <vector>
 
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_rect.h"
@@ -149,6 +158,51 @@ class YM_Draw_Render {
   void update_flag(bool on) { update_flag_ = on; }
   bool update_flag() const { return update_flag_; }
 
+  // ---- zoom and pan (ym_zoom.cpp) ------------------------------------------------------
+  // Limits of the scale of Z, both included: scale_view keeps it within the first pair,
+  // set_zoom_transf (and so zoom_window and zoom_all) within the second.
+  static constexpr double kScaleViewMin = 0.001;
+  static constexpr double kScaleViewMax = 10000.0;
+  static constexpr double kZoomMin = 1e-8;
+  static constexpr double kZoomMax = 1e9;
+  // Pixels that zoom_window leaves free across the client area (half on each side).
+  static constexpr int kZoomWindowMargin = 40;
+
+  // Zooms by f about the centre of the surface (its device rectangle's middle, each half
+  // an integer division) / about the client point (x, y): the drawing point under that
+  // pixel stays under it. Refused (false, nothing changes) when the new scale would lie
+  // outside [kScaleViewMin, kScaleViewMax] (so f of 0 or below) or f is not finite.
+  bool scale_view(double f);
+  bool scale_view(double f, int x, int y);
+  // Z := Z * translate(to - from) (drawing units before the scale of Z); the scale is
+  // unchanged. False (nothing changes) for a vector that is not finite or a pan that
+  // would make T not finite.
+  bool pan_view(const Gx_Pt& from, const Gx_Pt& to);
+  bool pan_view(Gx_Vec v);
+  // Z := Z * translate(v) * scale(s). Refused (false) when the new scale would lie outside
+  // [kZoomMin, kZoomMax], s is not finite, or Z or T would not be finite.
+  bool set_zoom_transf(Gx_Vec& v, double s);
+  // Fits the box spanned by p1 and p2 into the client area less kZoomWindowMargin pixels
+  // (with the axes swapped, g_x_y_jiaohuan, the box's width is fitted to the height).
+  // The scale step is refused outside the set_zoom_transf limits; the box is placed in any
+  // case. shift_by_origin true: the drawing origin moves to where p1 was on screen.
+  // False: the box's screen left edge goes to x = origin point x; vertically, under g_y_dir
+  // its lower screen edge goes to (origin y + E) / 2, else its upper screen edge to
+  // origin y + (H - E) / 2 (E: the box's new screen height, H: client height less the
+  // margin). The origin point is the one of SetOriPt; while it is still (0, 0) (never
+  // set) the corner these formulas expect is taken instead: (20, 20), under g_y_dir
+  // (20, surface height), which centres the box vertically.
+  // Nothing (false) for a box of no width or no height on screen, a coordinate that is
+  // not finite, or a surface not wider and higher than the margin.
+  bool zoom_window(const Gx_Pt& p1, const Gx_Pt& p2, bool shift_by_origin);
+  // Fits the boxes of the visible entities of the active list (layer neither frozen nor
+  // invisible; without a layer, status not 0), leaving out inserts (id 45) of an empty
+  // block (box corners within resabs) and boxes with a coordinate that is not finite (an
+  // infinite construction line would make T infinite): the rulers forget their mouse
+  // marks, zoom_window(box, false), update flag and invalidate. False (nothing changes)
+  // when no entity counts.
+  bool zoom_all();
+
   // ---- accessors ---------------------------------------------------------------------
   // T itself (callers may read and, with care, write it).
   Gx_Tran& drawing_to_screen() { return transf_; }
@@ -175,7 +229,8 @@ class YM_Draw_Render {
   void layout(YM_Layout* l) { layout_ = l; }
   // The view history, owned by the view.
   YM_View_Undo_Redo* view_undo_redo() const { return view_undo_redo_; }
-  // The origin point zoom_window places a fitted box by ((0, 0) until set).
+  // The origin point zoom_window places a fitted box by ((0, 0) until set; while it is
+  // (0, 0) zoom_window uses the corner its placement expects instead).
   void SetOriPt(POINT p) { ori_pt_ = p; }
   POINT GetOriPt() const { return ori_pt_; }
   void set_mouse_pos(POINT p) { mouse_pos_ = p; }
@@ -191,7 +246,12 @@ class YM_Draw_Render {
   void prev(YM_Draw_Render* v) { prev_ = v; }
   YM_Operation* operation() const { return operation_; }
   // Entities painted by the last full re-render and by partial repaints since; not owned.
+  // A partial repaint appends only entities not listed yet, so repeated partial repaints
+  // under a selection do not grow it.
   Gx_Void_List& display_list() { return display_list_; }
+  // Drops every entry of the display list whose entity is in `gone` (entities that leave
+  // the drawing).
+  void forget_entities(const std::unordered_set<const void*>& gone);
 
   // Kept for the host; they do nothing.
   void draw_drawing(HDC, YM_Drawing&) {}
@@ -247,6 +307,14 @@ class YM_Draw_Render {
   void paint_entities_plain_(Gx_Qdc& surface, const Gx_Rect& box);
   void note_painted_(YM_Drawable* e);
   void trim_display_list_();
+  // Membership in display_list_ without a search, and an append of what is not listed.
+  bool display_listed_(const void* e);
+  void display_append_once_(YM_Drawable* e);
+  // Enters e into display_index_ (growing it when half full); true when it was new.
+  bool display_index_insert_(const void* e);
+  bool try_zoom_transf_(const Gx_Tran& z);
+  // True when hdc is the DC of the view's window (a paint that covers the window).
+  bool copies_to_window_(HDC hdc) const;
   bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background,
                   long dpi, bool old_form);
 
@@ -257,6 +325,15 @@ class YM_Draw_Render {
   // into (the nodes of the previous render are reused, so a re-render allocates no node
   // per entity); null once the old nodes are used up.
   Gx_Void_Node* display_reuse_ = nullptr;
+  // The entities of display_list_, for partial repaints: an open-addressing table of
+  // pointers (null: free slot; a power-of-two size at least twice the entries), rebuilt
+  // in place without allocating once it has grown, on first use after the list changed
+  // behind it (its count differs from display_index_count_; -1: none, as after every
+  // full re-render, which rewrites the list in place); then kept in step by the appends
+  // of display_append_once_.
+  std::vector<const void*> display_index_;
+  long display_index_used_ = 0;
+  long display_index_count_ = -1;
   int display_used_ = 0;
   bool rendering_ = false;
   bool printing_ = false;
