@@ -115,6 +115,24 @@ bool CxImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* pClipRect, b
       }
       continue;
     }
+    if (!bSmooth && !transparent && alpha) {
+      // Nearest-pixel sampling over an alpha plane, in integers (the same rounding as below).
+      const BYTE* arow = alpha + static_cast<std::size_t>(H - 1 - ra) * W;
+      for (int i = 0; i < vw; ++i) {
+        const unsigned a = arow[col0[i]];
+        if (a == 0) continue;
+        const BYTE* p = row_a + col0[i] * 3;
+        std::uint32_t R = p[2], G = p[1], B = p[0];
+        if (a < 255) {
+          const std::uint32_t d = o[i];
+          R = (R * a + ((d >> 16) & 0xFF) * (255 - a) + 127) / 255;
+          G = (G * a + ((d >> 8) & 0xFF) * (255 - a) + 127) / 255;
+          B = (B * a + (d & 0xFF) * (255 - a) + 127) / 255;
+        }
+        o[i] = (R << 16) | (G << 8) | B;
+      }
+      continue;
+    }
     for (int i = 0; i < vw; ++i) {
       BYTE c[3];
       sample(row_a, col0[i], c);
