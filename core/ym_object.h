@@ -22,6 +22,7 @@
 // the list or object that owns it; lose() hands a removed object to the recorder instead
 // of deleting it when the recorder takes it.
 
+#include "core/ym_box_epoch.h"
 #include "platform/gx/gx_pt.h"
 
 class Gx_Tran;
@@ -144,10 +145,18 @@ class YM_Object {
   // Links.
   YM_Object* next() const { return next_; }
   YM_Object* prev() const { return prev_; }
-  void next(YM_Object* obj) { next_ = obj; }
-  void prev(YM_Object* obj) { prev_ = obj; }
-  void set_next(YM_Object* obj) { next_ = obj; }
-  void set_prev(YM_Object* obj) { prev_ = obj; }
+  // Each setter advances the box epoch (core/ym_box_epoch.h): a relinked chain changes
+  // what a list holds.
+  void next(YM_Object* obj) {
+    next_ = obj;
+    ym_note_box_change();
+  }
+  void prev(YM_Object* obj) {
+    prev_ = obj;
+    ym_note_box_change();
+  }
+  void set_next(YM_Object* obj) { next(obj); }
+  void set_prev(YM_Object* obj) { prev(obj); }
 
   // Undo hooks. Each does nothing unless api_if_record_command() is true; each hands the
   // object to the active recorder (api_get_active_undo_redo()). The old value of a typed
