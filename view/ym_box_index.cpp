@@ -207,7 +207,9 @@ const std::vector<YM_Drawable*>& YM_Box_Index::query(const YM_Object_List& list,
     for (std::uint32_t k = start_[row + cx0]; k < start_[row + cx1 + 1]; ++k)
       if (passes(items_[k])) mark(items_[k]);
   }
-  for (std::uint32_t i : always_) mark(i);
+  // Boxes that are not finite are stored as the whole plane, so they pass the float test.
+  for (std::uint32_t i : always_)
+    if (passes(i)) mark(i);
   if (keep_uncullable)
     for (std::uint32_t i : uncullable_) mark(i);
   for (std::size_t wd = 0; wd < marks_.size(); ++wd) {
