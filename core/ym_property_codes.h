@@ -138,3 +138,29 @@ inline constexpr int kEnd = -2;           // point: the curve at the end angle, 
 inline constexpr int kStartAngle = -120;  // real, read only (write through start_angle)
 inline constexpr int kEndAngle = -121;    // real, read only (write through end_angle)
 }  // namespace ym_ellipse_arc_code
+
+// ---- polyline (YM_Polyline) ------------------------------------------------------------
+namespace ym_polyline_code {
+// point (codes 0 to count-1 are vertex indexes: x and y of that vertex, z kept)
+inline constexpr int kFirstVertex = -1;
+inline constexpr int kLastVertex = -2;
+// real (every write is ignored)
+inline constexpr int kLength = -100;       // length of the built centre line
+inline constexpr int kArea = -101;         // area enclosed by the built centre line
+inline constexpr int kGlobalWidth = -105;  // read only
+// int
+inline constexpr int kVertexCount = -204;
+}  // namespace ym_polyline_code
+
+// ---- spline (YM_Bspline) ---------------------------------------------------------------
+namespace ym_spline_code {
+// point (codes 0 to fit count-1 are fit point indexes, read and write)
+inline constexpr int kStartTangent = -15;  // read only
+inline constexpr int kEndTangent = -16;    // read only
+// real
+inline constexpr int kLength = -100;  // length of the tessellation
+inline constexpr int kArea = -101;    // area enclosed by the tessellation
+// int
+inline constexpr int kFitCount = -209;
+inline constexpr int kControlCount = -210;
+}  // namespace ym_spline_code

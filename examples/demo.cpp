@@ -24,6 +24,7 @@
 #include "entities/ym_ray.h"
 #include "entities/ym_xline.h"
 #include "examples/demo_sections.h"
+#include "examples/demo_tools.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
@@ -207,5 +208,6 @@ int main(int argc, char** argv) {
     }
   }
   ym_win::destroy_window(hwnd);
+  if (status == 0 && !demo_tools_session(out_dir)) status = 1;
   return status;
 }

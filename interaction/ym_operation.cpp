@@ -1,5 +1,7 @@
 #include "interaction/ym_operation.h"
 
+#include <unordered_set>
+
 #include "core/ym_context.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
@@ -37,6 +39,13 @@ YM_Operation::YM_Operation() {
 }
 
 YM_Operation::~YM_Operation() {
+  // The tools go first, while this operation is still active and whole: their feedback
+  // erases itself on this window and may read this operation's settings.
+  YM_Operation* was_active = g_active_operation;
+  g_active_operation = this;
+  dispatch_depth_ = 0;
+  clear_all_tools();
+  g_active_operation = was_active;
   // 1. Hand the active role to the last other live operation.
   YM_Operation* heir = nullptr;
   for (Gx_Void_Node* n = g_operation_list.tail; n; n = n->prev) {
@@ -50,8 +59,7 @@ YM_Operation::~YM_Operation() {
   // through this global by a later reader.
   if (g_Undo_Redo_operation == this) g_Undo_Redo_operation = nullptr;
 
-  // 2. Tools, 3. recorder, 4. drawing.
-  clear_all_tools();
+  // 2. (tools: above) 3. recorder, 4. drawing.
   delete recorder_;
   recorder_ = nullptr;
   if (drawing_) close_drawing();
@@ -64,6 +72,7 @@ void YM_Operation::init(HWND w, YM_Drawing* d) {
   image_snap_needs_key_ = false;
   // A drawing this operation already owns and is not given again would be lost.
   if (drawing_ && drawing_ != d) close_drawing();
+  if (drawing_ != d) drop_entity_references_();
   drawing_ = d;
   window_ = w;
   init_undoredo(d);
@@ -80,6 +89,8 @@ void YM_Operation::init(HWND w, const char* name) {
 
 void YM_Operation::create_drawing(const char* name) {
   clear_selectlist(false);
+  // The tools' snapping state and feedback point at entities about to be deleted.
+  drop_entity_references_();
   // The views point at the drawing about to be deleted: drop them first.
   views_.kill_all();
   // The recorder before the drawing, as in close_drawing.
@@ -96,6 +107,7 @@ void YM_Operation::create_drawing(const char* name) {
 bool YM_Operation::close_drawing() {
   is_modified_ = true;
   clear_selectlist(false);
+  drop_entity_references_();
   views_.kill_all();
   // The recorder goes first: its steps may own objects that point into the drawing,
   // while steps about objects still in the drawing leave them to it.
@@ -110,6 +122,7 @@ void YM_Operation::drawing(YM_Drawing* d) {
   // The selected entities belong to the old drawing, which lives on with the caller:
   // their status goes back to normal while they still exist.
   clear_selectlist(false);
+  drop_entity_references_();
   drawing_ = d;
   for (YM_Draw_Render* v = views_.head(); v; v = v->next()) {
     v->drawing(d);
@@ -162,6 +175,7 @@ int YM_Operation::process_event(MSG* m) {
   if (!tool || !m) return 0;
   const int message = static_cast<int>(m->message);
   if (message == WM_KEYDOWN || message == WM_KEYUP) {
+    Dispatch dispatch(this);
     tool->process_keyboard_event(message, static_cast<unsigned>(m->wParam), 1u,
                                  static_cast<unsigned>(m->lParam));
     return 1;
@@ -172,6 +186,7 @@ int YM_Operation::process_event(MSG* m) {
     POINT p = m->pt;
     ScreenToClient(window_, &p);
     const Gx_Pt point = Gx_Pt(p.x, p.y, 0.0) * v->drawing_to_screen().inverse();
+    Dispatch dispatch(this);
     tool->process_mouse_event(message, static_cast<int>(p.x), static_cast<int>(p.y),
                               Gx_Pt(point.x, point.y, 0.0), 0);
   }
@@ -185,6 +200,7 @@ int YM_Operation::process_event(int message, int x, int y, int flags) {
   YM_Draw_Render* v = views_.cur();
   if (!v) return 0;
   const Gx_Pt point = Gx_Pt(x, y, 0.0) * v->drawing_to_screen().inverse();
+  Dispatch dispatch(this);
   tool->process_mouse_event(message, x, y, Gx_Pt(point.x, point.y, 0.0), flags);
   return 1;
 }
@@ -197,6 +213,7 @@ int YM_Operation::process_mouse_event(int message, unsigned flags, POINT& client
 int YM_Operation::process_keyboard_event(int message, unsigned a, unsigned b, unsigned c) {
   YM_Mouse_Tool* tool = get_active_tool();
   if (!tool) return 0;
+  Dispatch dispatch(this);
   tool->process_keyboard_event(message, a, b, c);
   return 1;
 }
@@ -211,6 +228,7 @@ void YM_Operation::add_tool(int tag, YM_String title) {
 
 void YM_Operation::add_tool(YM_Mouse_Tool* tool) {
   if (!tool || tools_.contains(tool)) return;
+  doomed_tools_.remove(tool);
   tools_.add(tool);
 }
 
@@ -219,10 +237,86 @@ void YM_Operation::pop_tool(YM_Mouse_Tool*) {
 }
 
 void YM_Operation::clear_all_tools() {
+  if (dispatch_depth_ > 0) {
+    // A handler of one of these tools is running: delete them when it returns.
+    for (Gx_Void_Node* n = tools_.head; n; n = n->next)
+      if (!doomed_tools_.contains(n->data)) doomed_tools_.add(n->data);
+    tools_.remove_all();
+    return;
+  }
   // Each tool's destructor removes it from tools_, so walk a copy.
   Gx_Void_List copy(tools_);
+  for (Gx_Void_Node* n = doomed_tools_.head; n; n = n->next)
+    if (!copy.contains(n->data)) copy.add(n->data);
+  doomed_tools_.remove_all();
   for (Gx_Void_Node* n = copy.head; n; n = n->next) delete static_cast<YM_Mouse_Tool*>(n->data);
   tools_.remove_all();
+}
+
+YM_Operation::Dispatch::Dispatch(YM_Operation* op) : op_(op) {
+  if (op_) ++op_->dispatch_depth_;
+}
+
+YM_Operation::Dispatch::~Dispatch() {
+  // A handler may have destroyed the operation itself.
+  if (op_ && g_operation_list.contains(op_)) op_->end_dispatch_();
+}
+
+void YM_Operation::end_dispatch_() {
+  if (dispatch_depth_ > 0) --dispatch_depth_;
+  if (dispatch_depth_ > 0) return;
+  while (!doomed_tools_.is_empty()) delete static_cast<YM_Mouse_Tool*>(doomed_tools_.remove_head());
+}
+
+void YM_Operation::tool_gone(YM_Mouse_Tool* tool) {
+  tools_.remove(tool);
+  doomed_tools_.remove(tool);
+}
+
+void YM_Operation::forget_entity(YM_Drawable* e) {
+  if (!e) return;
+  selection_.remove(e);
+  // Through the view, so that its membership table beside the display list stays true.
+  const std::unordered_set<const void*> gone{e};
+  for (YM_Draw_Render* v = views_.head(); v; v = v->next()) v->forget_entities(gone);
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next)
+      static_cast<YM_Mouse_Tool*>(n->data)->forget_entity(e);
+}
+
+void YM_Operation::hide_feedback() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->tail; n; n = n->prev) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->hint_rubber().hide();
+      tool->rubber().hide();
+    }
+}
+
+void YM_Operation::show_feedback() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->rubber().show();
+      tool->hint_rubber().show();
+    }
+}
+
+void YM_Operation::feedback_overpainted() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next) {
+      auto* tool = static_cast<YM_Mouse_Tool*>(n->data);
+      tool->rubber().shown_overpainted();
+      tool->hint_rubber().shown_overpainted();
+    }
+  show_feedback();
+}
+
+void YM_Operation::drop_entity_references_() {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next)
+      static_cast<YM_Mouse_Tool*>(n->data)->forget_all_entities();
+  for (YM_Draw_Render* v = views_.head(); v; v = v->next()) v->display_list().remove_all();
 }
 
 YM_Mouse_Tool* YM_Operation::get_active_tool() const {
@@ -341,6 +435,7 @@ void YM_Operation::rec_cmd_continue() {
 void YM_Operation::undo(Gx_Void_List& touched) {
   if (!recorder_) return;
   g_Undo_Redo_operation = this;
+  drop_entity_references_();
   Gx_Void_Node* last = touched.tail;
   recorder_->undo(touched);
   forget_departed_();
@@ -352,6 +447,7 @@ void YM_Operation::undo(Gx_Void_List& touched) {
 void YM_Operation::redo(Gx_Void_List& touched) {
   if (!recorder_) return;
   g_Undo_Redo_operation = this;
+  drop_entity_references_();
   Gx_Void_Node* last = touched.tail;
   recorder_->redo(touched);
   forget_departed_();

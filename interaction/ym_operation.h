@@ -9,10 +9,12 @@
 // Process-wide registration (core/ym_globals.h):
 //  - the constructor appends the operation to g_operation_list and makes it
 //    g_active_operation;
-//  - the destructor hands the active role to the last other live operation (null when
-//    none is left) and clears g_Undo_Redo_operation when it names this operation, so that
-//    nothing records into a destroyed recorder; then it deletes its tools, its recorder
-//    and its drawing (close_drawing), leaves g_operation_list and destroys its views.
+//  - the destructor first deletes its tools while it is still active and whole (their
+//    feedback erases itself and may read this operation's settings); then it hands the
+//    active role to the last other live operation (null when none is left) and clears
+//    g_Undo_Redo_operation when it names this operation, so that nothing records into a
+//    destroyed recorder; then it deletes its recorder and its drawing (close_drawing),
+//    leaves g_operation_list and destroys its views.
 //
 // Ownership of the drawing: the drawing bound by init(w, d), made by init(w, name) or
 // create_drawing, or set by drawing(d) belongs to the operation; close_drawing and the
@@ -45,6 +47,8 @@
 //
 // Copying: not copyable. A member-by-member copy would share the drawing, views, tools
 // and recorder with its source and delete them twice.
+
+#include <unordered_set>
 
 #include "core/ym_system_setting.h"
 #include "platform/gx/gx_pt.h"
@@ -169,8 +173,26 @@ class YM_Operation {
   // Removes the head of the tool list, without deleting it (the caller owns it again);
   // the argument is ignored. Nothing on an empty list.
   void pop_tool(YM_Mouse_Tool* ignored = nullptr);
-  // Deletes every tool and empties the list.
+  // Deletes every tool and empties the list. While a tool of this operation is handling
+  // a message (a tool switch inside a handler), the tools leave the list at once but are
+  // deleted only when that dispatch returns, so the running handler never runs on a
+  // deleted tool.
   void clear_all_tools();
+  // Marks a dispatch to one of this operation's tools for its lifetime (nesting allowed);
+  // tools whose deletion was deferred go when the outermost one ends. A null operation
+  // marks nothing.
+  class Dispatch {
+   public:
+    explicit Dispatch(YM_Operation* op);
+    ~Dispatch();
+    Dispatch(const Dispatch&) = delete;
+    Dispatch& operator=(const Dispatch&) = delete;
+
+   private:
+    YM_Operation* op_;
+  };
+  // Called by a tool's destructor: the tool leaves the tool list and the deferred list.
+  void tool_gone(YM_Mouse_Tool* tool);
   // The head of the tool list, or null.
   YM_Mouse_Tool* get_active_tool() const;
   // The active tool's tag; -1 without a tool.
@@ -256,6 +278,19 @@ class YM_Operation {
   // never looked at. True.
   bool delete_object_list(Gx_Void_List& objects, bool ignored = false);
 
+  // An entity leaves the drawing (deletion, undo, redo): it leaves the selection, every
+  // view's display list and every tool's snapping state and feedback first, so nothing
+  // reads it after the history or the drawing frees it.
+  void forget_entity(YM_Drawable* e);
+
+  // ---- tool feedback on the window -------------------------------------------------------
+  // XOR feedback of every tool taken off the window (before a partial repaint paints
+  // under it) and put back (after it); feedback_overpainted: a full repaint covered it,
+  // put it back.
+  void hide_feedback();
+  void show_feedback();
+  void feedback_overpainted();
+
   // ---- painting (nothing without an active view) -----------------------------------------
   // The active view's draw: re-render while its update flag is set, then copy to hdc.
   void draw(HDC hdc);
@@ -316,11 +351,21 @@ class YM_Operation {
   // Drops from the selection and every view's display list the entries whose entity no
   // list of the drawing holds any more (after undo and redo).
   void forget_departed_();
+  // Every tool (the doomed ones too) forgets the entities a deletion takes away.
+  void forget_tools_references_(const std::unordered_set<const void*>& leaving);
+  // Before a replay of the history or a change of drawing: every tool forgets the
+  // entities it points at (relations, queue, entity feedback) and the display lists are
+  // emptied (a replay may remove any entity; the repaint it asks for fills them again).
+  void drop_entity_references_();
+  void end_dispatch_();
 
   YM_Drawing* drawing_ = nullptr;
   HWND window_ = nullptr;
   YM_Draw_Render_List views_;
   Gx_Void_List tools_;
+  // Tools taken out of tools_ during a dispatch, deleted when it returns (owned).
+  Gx_Void_List doomed_tools_;
+  int dispatch_depth_ = 0;
   Gx_Void_List selection_;
   YM_Undo_Redo* recorder_ = nullptr;
   YM_System_Setting settings_;

@@ -19,6 +19,7 @@
 #include "entities/ym_geom.h"
 #include "entities/ym_group.h"
 #include "entities/ym_insert.h"
+#include "interaction/ym_mouse_tool.h"
 #include "interaction/ym_operation.h"
 #include "interaction/ym_rect_select.h"
 #include "platform/gx/gx_env.h"
@@ -348,8 +349,6 @@ void forget_in(Gx_Void_List& list, const std::unordered_set<const void*>& gone) 
 void carry_out(const Deletion& plan, YM_Drawing& drawing, Gx_Void_List& selection,
                YM_Draw_Render_List& views) {
   if (plan.leaving.empty() && plan.blocks.empty()) return;
-  // HOOK: the tools' references (relations, candidates, entity queue, rubber entity
-  // nodes) are dropped here as well once the tools keep them.
   forget_in(selection, plan.leaving);
   for (YM_Draw_Render* v = views.head(); v; v = v->next()) v->forget_entities(plan.leaving);
   for (const Doomed& d : plan.entities) {
@@ -379,6 +378,7 @@ bool YM_Operation::delete_object(YM_Object* o, bool) {
   if (!o || !drawing_) return false;
   Deletion plan;
   if (!resolve(*drawing_, o, plan)) return false;
+  forget_tools_references_(plan.leaving);
   carry_out(plan, *drawing_, selection_, views_);
   return true;
 }
@@ -391,8 +391,16 @@ bool YM_Operation::delete_object_list(Gx_Void_List& objects, bool) {
   Deletion plan;
   for (void* p : objects)
     if (p) resolve(*drawing_, static_cast<YM_Object*>(p), plan);
+  forget_tools_references_(plan.leaving);
   carry_out(plan, *drawing_, selection_, views_);
   return true;
+}
+
+void YM_Operation::forget_tools_references_(const std::unordered_set<const void*>& leaving) {
+  for (Gx_Void_List* list : {&tools_, &doomed_tools_})
+    for (Gx_Void_Node* n = list->head; n; n = n->next)
+      for (const void* e : leaving)
+        static_cast<YM_Mouse_Tool*>(n->data)->forget_entity(static_cast<const YM_Drawable*>(e));
 }
 
 void YM_Operation::forget_departed_() {
@@ -430,8 +438,8 @@ void YM_Operation::forget_departed_() {
   };
   keep_held(selection_);
   for (YM_Draw_Render* v = views_.head(); v; v = v->next()) keep_held(v->display_list());
-  // HOOK: the tools' references to entities (relations, candidates, entity queue, rubber
-  // entity nodes) are dropped here as well once the tools keep them.
+  // The tools dropped their references to entities before the replay
+  // (drop_entity_references_), so nothing of theirs can name a departed entity.
 }
 
 // ---- view commands -------------------------------------------------------------------------

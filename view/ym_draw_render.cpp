@@ -16,6 +16,7 @@
 #include "core/ym_system_setting.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_list_rect.h"
+#include "interaction/ym_mouse_tool.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_env.h"
 #include "platform/image/ximage.h"
@@ -278,13 +279,24 @@ void YM_Draw_Render::draw(HDC hdc) {
 
     draw_select_list(transf_, qdc_);
     paint_preview_();
-    // HOOK (not yet built): feedback of the active tool (YM_Rubber::draw_no_xor of its
-    // feedback rubber into the memory DC) goes here, between the preview and the rulers; the
-    // tool base class has no rubber yet.
+    // The active tool's collected (non-XOR) feedback, in its own colours.
+    if (YM_Mouse_Tool* tool = operation_->get_active_tool()) tool->rubber().draw_no_xor(mem);
     coor_lines_.draw_rule(mem, transf_, *this);
     trim_display_list_();
   }
   qdc_.bitblt(hdc);
+  // The copy covered the XOR feedback on the window: put it back, so that what the tools
+  // count as shown is on the screen.
+  if (hdc && operation_ && copies_to_window_(hdc)) operation_->feedback_overpainted();
+}
+
+bool YM_Draw_Render::copies_to_window_(HDC hdc) const {
+  HWND window = qdc_.hwnd();
+  if (!window) return false;
+  HDC window_dc = GetDC(window);
+  const bool same = window_dc == hdc;
+  if (window_dc) ReleaseDC(window, window_dc);
+  return same;
 }
 
 void YM_Draw_Render::paint_preview_() {
@@ -354,6 +366,7 @@ void YM_Draw_Render::draw_all(HDC hdc) {
   const Gx_Rect visible = qdc_.drw_rect();
   paint_entities_plain_(qdc_, visible);
   qdc_.bitblt(hdc);
+  if (hdc && copies_to_window_(hdc)) operation_->feedback_overpainted();
 }
 
 // ---- partial repaints ------------------------------------------------------------------------
@@ -395,10 +408,13 @@ void YM_Draw_Render::redraw_rect(RECT& r) {
   paint_entities_plain_(temp, box);
   draw_select_list(transf_, temp);
 
+  // The feedback comes off the window before the copy paints under it, and back after.
+  operation_->hide_feedback();
   HDC window_dc = GetDC(window);
   BitBlt(window_dc, part.left, part.top, part.right - part.left, part.bottom - part.top,
          temp.GetDC(), part.left, part.top, SRCCOPY);
   ReleaseDC(window, window_dc);
+  operation_->show_feedback();
 }
 
 void YM_Draw_Render::redraw_list(Gx_Void_List& entities) {
@@ -426,6 +442,7 @@ void YM_Draw_Render::redraw_object(YM_Drawable* e) {
 void YM_Draw_Render::draw_object(YM_Drawable* e) {
   HWND window = qdc_.hwnd();
   if (!e || !window) return;
+  if (operation_) operation_->hide_feedback();
   HDC window_dc = GetDC(window);
   {
     ym_win::ScopedPen pen(window_dc,
@@ -434,4 +451,5 @@ void YM_Draw_Render::draw_object(YM_Drawable* e) {
     display_append_once_(e);
   }
   ReleaseDC(window, window_dc);
+  if (operation_) operation_->show_feedback();
 }

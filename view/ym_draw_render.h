@@ -63,8 +63,11 @@
 // that is not finite (NaN or infinite factors, points and vectors, pans that overflow),
 // changes nothing and answers false.
 //
-// NOT YET HERE (later module): the full re-render leaves a marked place for the active
-// tool's feedback (YM_Rubber::draw_no_xor), which the tool base class does not have yet.
+// Tool feedback: a full re-render paints the active tool's collected (non-XOR) feedback
+// between the array-copy preview and the rulers (YM_Rubber::draw_no_xor); a paint that
+// copies onto the window puts the tools' XOR feedback back over it, and the partial
+// repaints take it off the window before they paint and put it back afterwards, so that
+// the feedback shown and the feedback the rubbers count as shown stay the same.
 
 #include <unordered_set>
 #include <vector>
@@ -311,6 +314,8 @@ class YM_Draw_Render {
   // Enters e into display_index_ (growing it when half full); true when it was new.
   bool display_index_insert_(const void* e);
   bool try_zoom_transf_(const Gx_Tran& z);
+  // True when hdc is the DC of the view's window (a paint that covers the window).
+  bool copies_to_window_(HDC hdc) const;
   bool export_to_(const char* file, Gx_Rect& box, long width, long height, long background,
                   long dpi, bool old_form);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_pt_list.h"
@@ -30,6 +31,26 @@ bool Gx_Pt_Sets::init(int set_count, const int* counts, const Gx_Pt* pts) {
   for (int i = 0; i < set_count; ++i) counts_.push_back(std::max(counts[i], 0));
   points_.assign(pts, pts + total);
   return true;
+}
+
+bool Gx_Pt_Sets::adopt(std::vector<int>&& counts, std::vector<Gx_Pt>&& points) {
+  clear();
+  std::size_t total = 0;
+  for (int c : counts) {
+    if (c < 0) return false;
+    total += static_cast<std::size_t>(c);
+  }
+  if (total != points.size()) return false;
+  counts_ = std::move(counts);
+  points_ = std::move(points);
+  return true;
+}
+
+void Gx_Pt_Sets::take_buffers(std::vector<int>& counts, std::vector<Gx_Pt>& points) {
+  counts = std::move(counts_);
+  points = std::move(points_);
+  counts_.clear();
+  points_.clear();
 }
 
 bool Gx_Pt_Sets::init(const Gx_Pt* pts, int n) {

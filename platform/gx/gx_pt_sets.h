@@ -35,6 +35,14 @@ class Gx_Pt_Sets {
   bool init(int set_count, const int* counts, const Gx_Pt* pts);
   // One polyline of n points.
   bool init(const Gx_Pt* pts, int n);
+  // Takes over the buffers of a caller that built them in this layout (counts per
+  // polyline, points in order), without copying. False (content emptied, the buffers
+  // left with the caller) when a count is negative or the counts do not add up to the
+  // points.
+  bool adopt(std::vector<int>&& counts, std::vector<Gx_Pt>&& points);
+  // Hands the buffers to the caller (the set is left empty, the fill flag stays), so that
+  // a rebuild can reuse their capacity and adopt them back.
+  void take_buffers(std::vector<int>& counts, std::vector<Gx_Pt>& points);
   // One polyline per Gx_Pt_List* of the list, in order (null elements are skipped, empty
   // lists give empty polylines). The lists are not changed.
   bool init_by_ptlists(const Gx_Void_List& lists);

@@ -128,5 +128,6 @@ using SavedBkMode = SavedSetting<int, SetBkMode, 0>;
 using SavedTextColor = SavedSetting<COLORREF, SetTextColor, CLR_INVALID>;
 using SavedTextAlign = SavedSetting<UINT, SetTextAlign, GDI_ERROR>;
 using SavedBkColor = SavedSetting<COLORREF, SetBkColor, CLR_INVALID>;
+using SavedPolyFillMode = SavedSetting<int, SetPolyFillMode, 0>;
 
 }  // namespace ym_win
