@@ -9,21 +9,14 @@
 // be written (the non-const box accessor, assignment, copy_to, translate). Undo and redo
 // change entities and lists only through these, so they advance it too.
 //
-// The counter only grows (64 bits never wrap in practice); advancing it is one increment.
+// The counter only grows (64 bits never wrap in practice); advancing it is one call.
 // Being conservative is safe: an advance without a real change only costs a rebuild.
 
 #include <cstdint>
 
-namespace ym_box_epoch_detail {
-inline std::uint64_t g_epoch = 1;
-}  // namespace ym_box_epoch_detail
-
-// Marks that some box or list membership may have changed.
-inline void ym_note_box_change() {
-  ++ym_box_epoch_detail::g_epoch;
-}
+// Marks that some box or list membership may have changed. Defined once in the engine
+// library (not inline), so that host code and the engine advance the same counter.
+void ym_note_box_change();
 
 // The current epoch.
-inline std::uint64_t ym_box_epoch() {
-  return ym_box_epoch_detail::g_epoch;
-}
+std::uint64_t ym_box_epoch();

@@ -5,6 +5,18 @@
 #include "core/ym_undo_ref.h"
 
 namespace {
+std::uint64_t g_box_epoch = 1;
+}  // namespace
+
+void ym_note_box_change() {
+  ++g_box_epoch;
+}
+
+std::uint64_t ym_box_epoch() {
+  return g_box_epoch;
+}
+
+namespace {
 // Identity numbers of lists; 0 means "in no list". Only the GUI thread touches lists.
 unsigned long long g_next_list_id = 0;
 }  // namespace

@@ -75,7 +75,6 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
     }
     boxes_.push_back(b);
     flags_.push_back(flag);
-    if (flag & kAlways) always_.push_back(i);
     if (flag & kUncullable) uncullable_.push_back(i);
   }
 
@@ -135,14 +134,14 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
   // always_ must stay ascending: rebuild it from the flags.
   always_.clear();
   for (std::size_t i = 0; i < flags_.size(); ++i)
-    if (flags_[i] & kAlways) always_.push_back(static_cast<std::uint32_t>(i));
+    if (flags_[i] & kAlways) always_.push_back({boxes_[i], static_cast<std::uint32_t>(i)});
   for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-  items_.assign(start_.back(), 0);
+  items_.assign(start_.back(), Filed{});
   std::vector<std::uint32_t>& fill = fill_;
   fill.assign(start_.begin(), start_.end() - 1);
   for (std::size_t i = 0; i < boxes_.size(); ++i) {
     if (flags_[i] & kAlways) continue;
-    items_[fill[cell_index(boxes_[i])]++] = static_cast<std::uint32_t>(i);
+    items_[fill[cell_index(boxes_[i])]++] = Filed{boxes_[i], static_cast<std::uint32_t>(i)};
   }
 }
 
@@ -182,13 +181,15 @@ const std::vector<YM_Drawable*>& YM_Box_Index::query(const YM_Object_List& list,
     linear_(box, q, keep_uncullable);
     return answer_;
   }
-  // Cells the query reaches: its own, and one more on the lower sides (an entity filed by
-  // its lower corner may reach up to a cell further); one spare cell on each side absorbs
-  // rounding.
-  const long cx0 = std::max(0L, cell_of(q.lo_x, x0_, cell_, gx_) - 2);
-  const long cy0 = std::max(0L, cell_of(q.lo_y, y0_, cell_, gy_) - 2);
-  const long cx1 = std::min(gx_ - 1, cell_of(q.hi_x, x0_, cell_, gx_) + 1);
-  const long cy1 = std::min(gy_ - 1, cell_of(q.hi_y, y0_, cell_, gy_) + 1);
+  // Cells the query reaches. A filed entity is at most a cell wide and high and filed by
+  // its lower corner, so one that meets the box has its lower corner at most a cell below
+  // the box's lower sides (the small extra absorbs rounding) and not above its upper
+  // sides; cell_of is monotone, so the same formula finds those cells.
+  const double reach = 1.001 * cell_;
+  const long cx0 = std::max(0L, cell_of(q.lo_x - reach, x0_, cell_, gx_));
+  const long cy0 = std::max(0L, cell_of(q.lo_y - reach, y0_, cell_, gy_));
+  const long cx1 = std::min(gx_ - 1, cell_of(q.hi_x, x0_, cell_, gx_));
+  const long cy1 = std::min(gy_ - 1, cell_of(q.hi_y, y0_, cell_, gy_));
   const long cells = (cx1 >= cx0 && cy1 >= cy0) ? (cx1 - cx0 + 1) * (cy1 - cy0 + 1) : 0;
   if (2 * cells > gx_ * gy_) {
     linear_(box, q, keep_uncullable);
@@ -198,18 +199,17 @@ const std::vector<YM_Drawable*>& YM_Box_Index::query(const YM_Object_List& list,
   // Mark the candidates that pass the float test, then collect them in list order.
   marks_.resize((entities_.size() + 63) / 64, 0);
   auto mark = [&](std::uint32_t i) { marks_[i >> 6] |= std::uint64_t{1} << (i & 63); };
-  auto passes = [&](std::uint32_t i) {
-    const Box& b = boxes_[i];
+  auto passes = [&](const Box& b) {
     return !(b.lo_x > q.hi_x || b.hi_x < q.lo_x || b.lo_y > q.hi_y || b.hi_y < q.lo_y);
   };
   for (long cy = cy0; cells && cy <= cy1; ++cy) {
     const std::size_t row = static_cast<std::size_t>(cy * gx_);
     for (std::uint32_t k = start_[row + cx0]; k < start_[row + cx1 + 1]; ++k)
-      if (passes(items_[k])) mark(items_[k]);
+      if (passes(items_[k].box)) mark(items_[k].i);
   }
   // Boxes that are not finite are stored as the whole plane, so they pass the float test.
-  for (std::uint32_t i : always_)
-    if (passes(i)) mark(i);
+  for (const Filed& f : always_)
+    if (passes(f.box)) mark(f.i);
   if (keep_uncullable)
     for (std::uint32_t i : uncullable_) mark(i);
   for (std::size_t wd = 0; wd < marks_.size(); ++wd) {

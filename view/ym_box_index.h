@@ -5,10 +5,10 @@
 // Layout: the list's entities (objects that are drawables) in list order, each with its box
 // widened outward to floats (16 bytes, so a query tests boxes without loading the
 // entities), and a loose uniform grid over them: every entity no larger than a cell is
-// filed once, in the cell holding its lower corner, and a query looks at the cells its box
-// covers grown by one cell on the lower sides. Larger entities, and boxes with a
-// coordinate that is not finite, are tested on every query. A query whose box covers most
-// of the grid walks the packed boxes in order instead.
+// filed once (with a copy of its float box), in the cell holding its lower corner, and a
+// query looks at the cells its box covers grown by one cell on the lower sides. Larger entities,
+// and boxes with a coordinate that is not finite, are tested on every query. A query whose box
+// covers most of the grid walks the packed boxes in order instead.
 //
 // Answers: exactly what a walk of the list would give, in list order: the entities whose
 // rect() meets the box by ym_box_meets (the float boxes only preselect; the exact test
@@ -50,6 +50,12 @@ class YM_Box_Index {
     float lo_x, lo_y, hi_x, hi_y;
   };
   enum : unsigned char { kUncullable = 1, kAlways = 2 };
+  // A position with a copy of its box, so that scanning a cell or the wide entities reads
+  // memory in sequence.
+  struct Filed {
+    Box box;
+    std::uint32_t i;
+  };
 
   void rebuild_(const YM_Object_List& list);
   void linear_(const Gx_Rect& box, const Box& q, bool keep_uncullable);
@@ -63,7 +69,7 @@ class YM_Box_Index {
   std::vector<YM_Drawable*> entities_;  // in list order
   std::vector<Box> boxes_;              // outward float boxes, parallel to entities_
   std::vector<unsigned char> flags_;    // kUncullable, kAlways (not filed in the grid)
-  std::vector<std::uint32_t> always_;   // positions tested on every query, ascending
+  std::vector<Filed> always_;           // tested on every query, ascending positions
   std::vector<std::uint32_t> uncullable_;
 
   // The grid: gx_ x gy_ cells of side cell_ from (x0_, y0_); cell c holds
@@ -71,7 +77,7 @@ class YM_Box_Index {
   double x0_ = 0, y0_ = 0, cell_ = 1;
   long gx_ = 0, gy_ = 0;
   std::vector<std::uint32_t> start_;
-  std::vector<std::uint32_t> items_;
+  std::vector<Filed> items_;
 
   // Scratch of queries and rebuilds.
   std::vector<std::uint64_t> marks_;
