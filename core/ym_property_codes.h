@@ -139,6 +139,22 @@ inline constexpr int kStartAngle = -120;  // real, read only (write through star
 inline constexpr int kEndAngle = -121;    // real, read only (write through end_angle)
 }  // namespace ym_ellipse_arc_code
 
+// ---- block references and arrays (YM_Insert, YM_Minsert) -------------------------------
+namespace ym_insert_code {
+// point
+inline constexpr int kPoint = -6;  // insertion point
+// real
+inline constexpr int kAngle = -102;  // radians, counter-clockwise
+inline constexpr int kScaleX = -106;
+inline constexpr int kScaleY = -107;
+inline constexpr int kScaleZ = -108;
+// int
+inline constexpr int kDisplayFlag = -217;  // read: sets the flag and answers 1
+inline constexpr int kBackColor = -219;    // COLORREF, -1 none
+// string
+inline constexpr int kBlockName = -309;  // read only; null without a block
+}  // namespace ym_insert_code
+
 // ---- polyline (YM_Polyline) ------------------------------------------------------------
 namespace ym_polyline_code {
 // point (codes 0 to count-1 are vertex indexes: x and y of that vertex, z kept)
@@ -164,3 +180,18 @@ inline constexpr int kArea = -101;    // area enclosed by the tessellation
 inline constexpr int kFitCount = -209;
 inline constexpr int kControlCount = -210;
 }  // namespace ym_spline_code
+
+// ---- YM_Image ----------------------------------------------------------------------------
+namespace ym_image_code {
+inline constexpr int kCentre = -3;         // point, read
+inline constexpr int kSetCentre = -6;      // point, write
+inline constexpr int kAngle = -102;        // real: read the angle; write turns the bitmap
+inline constexpr int kWidth = -109;        // real, read
+inline constexpr int kHeight = -110;       // real, read
+inline constexpr int kBmpHeight = -206;    // int, read: bitmap rows
+inline constexpr int kBmpWidth = -207;     // int, read: bitmap columns
+inline constexpr int kAlpha = -208;        // int: alpha field; write sets the alpha plane
+inline constexpr int kTransparent = -216;  // int, write: transparent colour from pixel (0, 0)
+inline constexpr int kInterval = -220;     // int, write: frame interval in milliseconds
+inline constexpr int kSource = -300;       // string, write: the picture file
+}  // namespace ym_image_code
