@@ -1,8 +1,8 @@
 // Parses arbitrary text as a hatch pattern definition text, reads every definition line's
 // numbers, then fills a fixed square with a hole with the pattern's scan-line fill at a
-// scale and angle taken from the text. Checks that the definition lines are exactly the
-// text's non-empty ";" pieces, that every line reads without leaving its bytes, and that
-// the fill's output is bounded and stays within the loops' box.
+// scale and angle taken from the text, and with its pattern-line fill. Checks that the definition
+// lines are exactly the text's non-empty ";" pieces, that every line reads without leaving its
+// bytes, and that both fills' output is bounded and stays within the loops' box.
 
 #include <cmath>
 #include <cstddef>
@@ -71,6 +71,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       FUZZ_CHECK(q.x >= -1e-3 && q.x <= 40 + 1e-3 && q.y >= -1e-3 && q.y <= 30 + 1e-3,
                  "crossing (%.17g, %.17g) off the box", q.x, q.y);
     }
+  }
+  // The pattern-line fill of the same loops: every definition line a family.
+  // (At most four families, so that one input stays within the time limit at the cap.)
+  Gx_Void_List scratch, lines;
+  if (t.string_list().get_count() <= 4)
+    t.render_loops_to_ptsets_list(t.loop_list(), scratch, lines);
+  FUZZ_CHECK(scratch.is_empty(), "scratch kept %d sets", scratch.get_count());
+  FUZZ_CHECK(static_cast<long long>(lines.get_count()) <=
+                 kMaxHatchLines * static_cast<long long>(t.string_list().get_count()),
+             "%d family lines", lines.get_count());
+  for (void* p : lines) {
+    auto* sets = static_cast<Gx_Pt_Sets*>(p);
+    const int n = sets->get_pt_count(0);
+    FUZZ_CHECK(n >= 2 && n % 2 == 0 && n <= 14, "a family line of %d crossings", n);
+    for (int i = 0; i < n; ++i) {
+      const Gx_Pt& q = sets->get_pts(0)[i];
+      FUZZ_CHECK(q.x >= -1e-6 && q.x <= 40 + 1e-6 && q.y >= -1e-6 && q.y <= 30 + 1e-6,
+                 "family crossing (%.17g, %.17g) off the box", q.x, q.y);
+    }
+    delete sets;
   }
   YM_Hatch_Type copy(t);
   FUZZ_CHECK(copy.string_list().get_count() == t.string_list().get_count(), "copy lines");

@@ -150,6 +150,20 @@ class YM_Hatch_Type {
   // tessellated points; spacing trunc(scale x 10000) units; one Gx_Pt_Set per line.
   bool render_GeomObj_to_ptsets_list_My(Gx_Void_List& entities, Gx_Void_List& unused,
                                         Gx_Void_List& out, int = 0);
+  // ---- pattern-line fill (ym_hatch_pattern_fill.cpp) --------------------------------
+  // Every definition line as a family of parallel lines over the loops' common box, cut
+  // against the loops (Gx_Loop*, boxes built); one Gx_Pt_Sets per family line that
+  // crosses the loops, its points the crossings sorted along the line (pairs 0-1, 2-3 ...
+  // are the inside spans). Every element of `scratch` (Gx_Pt_Sets*) is deleted and the
+  // list emptied. False for an empty loop list, or (that family skipped, last_error set)
+  // when a family would lay more than kMaxHatchLines lines.
+  bool render_loops_to_ptsets_list(Gx_Void_List& loops, Gx_Void_List& scratch, Gx_Void_List& out,
+                                   int = 0);
+  // The line angle of a definition line whose first number is `first`, in [0, 180)
+  // degrees: first + the pattern angle, reduced into [0, 360), then by 180 with the
+  // reverse flag set; NaN (no lines) when not finite.
+  double line_angle(double first);
+
   // Side array of one closed polygon (new[], owned by the caller); answers 1.
   static long GetSides(const MyPoint_X* pts, int n, SIDE*& sides, int& count);
   // Bounds of one polygon, widened by one unit in x; nothing for n < 1 or null.
