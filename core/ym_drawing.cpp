@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -296,9 +297,54 @@ YM_Text_Style* YM_Drawing::find_text_style(const char* name) const {
 
 // ---- display data ----------------------------------------------------------------------
 
+namespace {
+
+// The blocks that inserts among block's members show (arrays included).
+void shown_blocks(YM_Block* block, std::vector<YM_Block*>& out) {
+  const YM_Entity_Services& entities = ym_entity_services();
+  for (YM_Object* m = block->object_list().get_head(); m; m = m->next()) {
+    const auto id = m->object_id();
+    if (id != YM_Object::kIdInsert && id != YM_Object::kIdMinsert) continue;
+    if (YM_Block* shown = entities.insert_block(m)) out.push_back(shown);
+  }
+}
+
+}  // namespace
+
 void YM_Drawing::build_draw() {
+  // A block's box holds the boxes of the inserts among its members, which come from the
+  // blocks they show: those are built first (depth first, without recursion). A block
+  // met again while its own build is pending (a block that shows itself) is not waited
+  // for: the cycle is cut there and the block keeps the box it had.
+  enum class Mark : char { kPending, kBuilt };
+  std::unordered_map<YM_Block*, Mark> marks;
+  struct Frame {
+    YM_Block* block;
+    std::vector<YM_Block*> shown;
+    std::size_t next = 0;
+  };
+  std::vector<Frame> stack;
   for (YM_Object* o = block_list_.get_head(); o; o = o->next()) {
-    if (o->object_id() == YM_Object::kIdBlock) static_cast<YM_Block*>(o)->build_draw();
+    if (o->object_id() != YM_Object::kIdBlock) continue;
+    auto* root = static_cast<YM_Block*>(o);
+    if (marks.count(root)) continue;
+    marks[root] = Mark::kPending;
+    stack.push_back(Frame{root, {}, 0});
+    shown_blocks(root, stack.back().shown);
+    while (!stack.empty()) {
+      Frame& top = stack.back();
+      if (top.next < top.shown.size()) {
+        YM_Block* b = top.shown[top.next++];
+        if (marks.count(b)) continue;  // built already, or pending: a cycle
+        marks[b] = Mark::kPending;
+        stack.push_back(Frame{b, {}, 0});
+        shown_blocks(b, stack.back().shown);
+        continue;
+      }
+      top.block->build_draw();
+      marks[top.block] = Mark::kBuilt;
+      stack.pop_back();
+    }
   }
   const YM_Entity_Services& entities = ym_entity_services();
   for (YM_Object* o = entity_list_.get_head(); o; o = o->next()) {

@@ -148,9 +148,12 @@ class YM_Drawing {
   YM_Text_Style* find_text_style(const char* name) const;
 
   // ---- display data -------------------------------------------------------------------
-  // Every block of the block list rebuilds its members; then each entity of the entity
-  // list, in order: status 0 (hidden) when it has a layer that is not visible (entities
-  // on visible layers keep their status), then its virtual build_draw.
+  // Every block of the block list rebuilds its members, each after the blocks that the
+  // inserts among its members show (so that their boxes are current; a block that shows
+  // itself, directly or through others, is built once and its cycle cut); then each
+  // entity of the entity list, in order: status 0 (hidden) when it has a layer that is
+  // not visible (entities on visible layers keep their status), then its virtual
+  // build_draw.
   void build_draw();
   // Each entity of the active object list whose layer is `layer`: status 1 when the
   // layer is visible, else 0. Nothing for a null layer.

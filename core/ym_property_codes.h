@@ -139,6 +139,22 @@ inline constexpr int kStartAngle = -120;  // real, read only (write through star
 inline constexpr int kEndAngle = -121;    // real, read only (write through end_angle)
 }  // namespace ym_ellipse_arc_code
 
+// ---- block references and arrays (YM_Insert, YM_Minsert) -------------------------------
+namespace ym_insert_code {
+// point
+inline constexpr int kPoint = -6;  // insertion point
+// real
+inline constexpr int kAngle = -102;  // radians, counter-clockwise
+inline constexpr int kScaleX = -106;
+inline constexpr int kScaleY = -107;
+inline constexpr int kScaleZ = -108;
+// int
+inline constexpr int kDisplayFlag = -217;  // read: sets the flag and answers 1
+inline constexpr int kBackColor = -219;    // COLORREF, -1 none
+// string
+inline constexpr int kBlockName = -309;  // read only; null without a block
+}  // namespace ym_insert_code
+
 // ---- polyline (YM_Polyline) ------------------------------------------------------------
 namespace ym_polyline_code {
 // point (codes 0 to count-1 are vertex indexes: x and y of that vertex, z kept)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/image/ximage.h"
+#include "platform/win/gdi.h"
 #include "tests/fonts/support_shape_fonts.h"
 
 namespace {
@@ -249,6 +250,71 @@ Seeds shp_seeds() {
   return s;
 }
 
+// ---- glyph outlines ----------------------------------------------------------------
+// GGO_NATIVE buffers: hand-made ones with every run kind and a damaged byte count, then
+// real glyphs of the installed faces (a TrueType face, a collection with a GBK code, a CFF
+// face) when the font tables list them.
+void put_run(Bytes& b, std::uint16_t type, std::vector<std::pair<int, int>> pts) {
+  put32(b, type | static_cast<std::uint32_t>(pts.size()) << 16);
+  for (auto [x, y] : pts) {
+    put32(b, static_cast<std::uint32_t>(x) << 16);
+    put32(b, static_cast<std::uint32_t>(y) << 16);
+  }
+}
+Bytes polygon(std::uint16_t type, std::vector<std::pair<int, int>> pts, int cb = -1) {
+  Bytes b;
+  put32(b, 0);
+  put32(b, 24);  // TT_POLYGON_TYPE
+  put32(b, 0);
+  put32(b, 0);
+  put_run(b, type, std::move(pts));
+  const auto n = static_cast<std::uint32_t>(cb < 0 ? b.size() : cb);
+  std::memcpy(b.data(), &n, 4);
+  return b;
+}
+
+Seeds outline_seeds() {
+  Seeds s;
+  s.push_back({"line", polygon(1, {{10, 0}, {10, 10}, {0, 0}})});
+  s.push_back({"quad", polygon(2, {{0, 10}, {10, 10}, {10, 0}})});
+  s.push_back({"cubic", polygon(3, {{0, 10}, {10, 10}, {10, 0}, {5, -5}})});
+  s.push_back({"zero-cb", polygon(1, {{1, 1}}, 0)});
+  Bytes two = polygon(2, {{3, 3}});
+  const Bytes more = polygon(3, {{1, 2}, {3, 4}, {5, 6}});
+  two.insert(two.end(), more.begin(), more.end());
+  s.push_back({"two-polygons", two});
+  struct Glyph {
+    const char* face;
+    BYTE charset;
+    UINT code;
+  } glyphs[] = {{"DejaVu Sans", ANSI_CHARSET, 'g'},
+                {"WenQuanYi Micro Hei", GB2312_CHARSET, 0xD6D0},
+                {"FreeSans", ANSI_CHARSET, 'S'}};
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const Glyph& g : glyphs) {
+    LOGFONTA lf{};
+    lf.lfHeight = -64;
+    lf.lfCharSet = g.charset;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", g.face);
+    HFONT font = CreateFontIndirectA(&lf);
+    HGDIOBJ old = SelectObject(dc, font);
+    MAT2 m{};
+    m.eM11.value = 1;
+    m.eM22.value = 1;
+    GLYPHMETRICS gm{};
+    const DWORD n = GetGlyphOutlineA(dc, g.code, GGO_NATIVE, &gm, 0, nullptr, &m);
+    if (n != GDI_ERROR && n > 0) {
+      Bytes b(n);
+      if (GetGlyphOutlineA(dc, g.code, GGO_NATIVE, &gm, n, b.data(), &m) == n)
+        s.push_back({"glyph" + std::to_string(s.size()), b});
+    }
+    SelectObject(dc, old);
+    DeleteObject(font);
+  }
+  DeleteDC(dc);
+  return s;
+}
+
 struct Entry {
   const char* target;
   Seeds (*make)();
@@ -273,6 +339,7 @@ const Entry kEntries[] = {
     {"fuzz_shape_bytes", shape_byte_seeds},
     {"fuzz_shp", shp_seeds},
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
+    {"fuzz_ttf_outline", outline_seeds},
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 # Sourced by the quick-start scripts: installs the Debian packages the build needs.
 DARVO_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
-  fonts-dejavu-core fonts-wqy-microhei fonts-urw-base35 locales clang-format)
+  fonts-dejavu-core fonts-wqy-microhei fonts-urw-base35 fonts-freefont-otf locales clang-format)
 # The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.
 DARVO_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

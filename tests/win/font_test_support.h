@@ -24,6 +24,7 @@ inline const char* const kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuS
 inline const char* const kWqyMicroHei = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 inline const char* const kNimbusSans =
     "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf";
+inline const char* const kFreeSans = "/usr/share/fonts/opentype/freefont/FreeSans.otf";
 
 inline bool have(const char* path) {
   return std::filesystem::exists(path);
