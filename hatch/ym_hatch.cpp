@@ -129,6 +129,7 @@ void YM_Hatch::copy_loops_to(YM_Hatch& target) const {
 
 bool YM_Hatch::copy_to(YM_Object*& target) {
   if (target == this) return true;
+  if (target && target->object_id() != kIdHatch) return false;  // only onto a hatch
   if (!target) target = new YM_Hatch();
   auto* t = static_cast<YM_Hatch*>(target);
   copy_loops_to(*t);

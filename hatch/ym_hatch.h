@@ -29,7 +29,8 @@
 // pattern name has no 8-bit text paints nothing.
 //
 // copy_to copies every field (loops, pattern, solid and gradient settings, base point,
-// type, scale and angle), so snapshots, mirrors and clones keep their kind. Loop
+// type, scale and angle), so snapshots, mirrors and clones keep their kind; a target of
+// another class is refused (false). Loop
 // records (GetLoopData) are written in the C locale.
 
 #include <string>

@@ -159,8 +159,12 @@ TEST_F(Hatch_Test, SolidPictureKeepsTheHoleOpen) {
           x > 1 && x < 13 && y > 1 && y < 13 && !(x >= 5 && x <= 9 && y >= 5 && y <= 9);
       const bool outside =
           !(x >= 1 && x <= 13 && y >= 1 && y <= 13) || (x > 5 && x < 9 && y > 5 && y < 9);
-      if (strictly_in) EXPECT_EQ(paint.pixels.at(x, row), rgb(0x0000FF)) << x << "," << y;
-      if (outside) EXPECT_EQ(paint.pixels.at(x, row), 0xFFFFFFu) << x << "," << y;
+      if (strictly_in) {
+        EXPECT_EQ(paint.pixels.at(x, row), rgb(0x0000FF)) << x << "," << y;
+      }
+      if (outside) {
+        EXPECT_EQ(paint.pixels.at(x, row), 0xFFFFFFu) << x << "," << y;
+      }
     }
 }
 
@@ -185,7 +189,9 @@ TEST_P(Hatch_Gradient, FillsTheAreaByName) {
   // Nothing outside the area or in the hole.
   for (int row = 0; row < 16; ++row)
     for (int x = 0; x < 16; ++x)
-      if (!in_area(x, row)) EXPECT_EQ(paint.pixels.at(x, row), 0xFFFFFFu) << x << "," << row;
+      if (!in_area(x, row)) {
+        EXPECT_EQ(paint.pixels.at(x, row), 0xFFFFFFu) << x << "," << row;
+      }
   auto red = [&](int x, int row) { return (paint.pixels.at(x, row) >> 16) & 0xFF; };
   // Two probes at the ends of the gradient and one in the middle.
   const int a = c.vertical ? red(2, 3) : red(2, 8);    // top / left
@@ -292,6 +298,9 @@ TEST_F(Hatch_Test, CopiesKeepEveryField) {
   YM_Object* target = c;
   ASSERT_TRUE(h->copy_to(target));
   expect_same(*h, *c);
+  YM_Circle other(Gx_Pt(0, 0), 1);
+  YM_Object* wrong = &other;
+  EXPECT_FALSE(h->copy_to(wrong));
   YM_Object* self = h;
   ASSERT_TRUE(h->copy_to(self));
   EXPECT_EQ(h->loop_list().get_count(), 2);

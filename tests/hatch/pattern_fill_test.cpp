@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hatch/ym_hatch_type.h"
@@ -138,7 +140,9 @@ TEST_P(PatternFillInput, GivesADocumentedResult) {
   f.type.scale(GetParam().scale);
   EXPECT_EQ(f.run(GetParam().definition), GetParam().ok);
   EXPECT_EQ(f.out.get_count(), GetParam().lines);
-  if (!GetParam().ok) EXPECT_STRNE(f.type.last_error(), "");
+  if (!GetParam().ok) {
+    EXPECT_STRNE(f.type.last_error(), "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,6 +210,59 @@ TEST(PatternFill, SpansAreTheEvenOddInside) {
         EXPECT_EQ(inside % 2, (j % 2 == 0) ? 1 : 0) << "round " << round << " span " << j;
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pattern file's "*NAME,description" blocks as (name, definition text) pairs: comment
+// lines (";") and blank lines skipped, the block's lines joined by ";".
+std::vector<std::pair<std::string, std::string>> read_pattern_file(const std::string& path) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    if (line.empty() || line[0] == ';') continue;
+    if (line[0] == '*') {
+      out.emplace_back(line.substr(1, line.find(',') - 1), std::string());
+    } else if (!out.empty()) {
+      if (!out.back().second.empty()) out.back().second += ';';
+      out.back().second += line;
+    }
+  }
+  return out;
+}
+
+TEST(PatternFill, EveryFreeCadPatternCoversASquareWithAHole) {
+  const auto patterns = read_pattern_file("tests/hatch/data/FCPAT.pat");
+  ASSERT_EQ(patterns.size(), 8u);
+  for (const auto& [name, text] : patterns) {
+    Fill f;
+    f.square(0, 0, 40);
+    f.square(10, 10, 20);
+    f.type.scale(1);
+    ASSERT_TRUE(f.run(text.c_str())) << name;
+    // Every family lays lines; every span lies in the square and outside the hole.
+    EXPECT_GT(f.out.get_count(), 5) << name;
+    for (void* p : f.out) {
+      const auto* s = static_cast<Gx_Pt_Sets*>(p);
+      ASSERT_EQ(s->get_pt_count(0) % 2, 0) << name;
+      for (int j = 0; j + 1 < s->get_pt_count(0); j += 2) {
+        const Gx_Pt a = s->get_pts(0)[j], b = s->get_pts(0)[j + 1];
+        const Gx_Pt mid((a.x + b.x) / 2, (a.y + b.y) / 2);
+        const bool in_square =
+            mid.x > -1e-9 && mid.x < 40 + 1e-9 && mid.y > -1e-9 && mid.y < 40 + 1e-9;
+        const bool in_hole =
+            mid.x > 10 + 1e-9 && mid.x < 30 - 1e-9 && mid.y > 10 + 1e-9 && mid.y < 30 - 1e-9;
+        EXPECT_TRUE(in_square && !in_hole) << name << " (" << mid.x << ", " << mid.y << ")";
+      }
+    }
+    // The middle of the band below the hole is hatched by each family.
+    const int families = f.type.string_list().get_count();
+    EXPECT_GE(f.out.get_count(), families * 5) << name;
   }
 }
 
