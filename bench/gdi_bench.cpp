@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -203,6 +204,43 @@ void BM_PolygonFill1000(benchmark::State& state) {
   state.SetLabel("px");
 }
 BENCHMARK(BM_PolygonFill1000);
+
+// ---- Regions ---------------------------------------------------------------------------
+// A triangle over the whole region range (its corners far outside, clamped): every row's
+// span differs from the next, so the region holds one band per row of the range.
+void BM_CreatePolygonRgnFullRange(benchmark::State& state) {
+  const POINT tri[3] = {{INT_MIN, INT_MIN}, {INT_MAX, 0}, {INT_MIN, INT_MAX}};
+  for (auto _ : state) {
+    HRGN r = CreatePolygonRgn(tri, 3, ALTERNATE);
+    benchmark::DoNotOptimize(r);
+    DeleteObject(r);
+  }
+}
+BENCHMARK(BM_CreatePolygonRgnFullRange)->Unit(benchmark::kMillisecond);
+
+// Two tall crossing polygons (a triangle and a zigzag band) of half height h combined in
+// each mode, h = 32767 and the whole region range: about 2h bands each, every row of the
+// result different.
+void BM_CombineRgnTall(benchmark::State& state) {
+  const int mode = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  const POINT tri[3] = {{-h, -h}, {h, 0}, {-h, h}};
+  std::vector<POINT> zig;
+  for (int i = 0; i <= 16; ++i)
+    zig.push_back(POINT{(i % 2) ? h / 2 : -h / 2, -h + static_cast<int>(2LL * h * i / 16)});
+  for (int i = 16; i >= 0; --i)
+    zig.push_back(POINT{(i % 2) ? h : -h / 4, -h + static_cast<int>(2LL * h * i / 16)});
+  HRGN a = CreatePolygonRgn(tri, 3, ALTERNATE);
+  HRGN b = CreatePolygonRgn(zig.data(), static_cast<int>(zig.size()), ALTERNATE);
+  HRGN d = CreateRectRgn(0, 0, 0, 0);
+  for (auto _ : state) benchmark::DoNotOptimize(CombineRgn(d, a, b, mode));
+  DeleteObject(a);
+  DeleteObject(b);
+  DeleteObject(d);
+}
+BENCHMARK(BM_CombineRgnTall)
+    ->ArgsProduct({{RGN_AND, RGN_OR, RGN_XOR, RGN_DIFF}, {32767, 1 << 17}})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- The reference line scene through the view surface ------------------------------
 // 100,000 lines of the reference scene (xorshift64 from state 1; x, y, angle, length per

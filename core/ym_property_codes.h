@@ -196,3 +196,18 @@ inline constexpr int kPatternName = -308;        // read; write: the special nam
 inline constexpr int kPatternNone = -313;        // always null
 inline constexpr int kPatternDefinition = -312;  // write: the definition-text rule
 }  // namespace ym_hatch_code
+
+// ---- YM_Image ----------------------------------------------------------------------------
+namespace ym_image_code {
+inline constexpr int kCentre = -3;         // point, read
+inline constexpr int kSetCentre = -6;      // point, write
+inline constexpr int kAngle = -102;        // real: read the angle; write turns the bitmap
+inline constexpr int kWidth = -109;        // real, read
+inline constexpr int kHeight = -110;       // real, read
+inline constexpr int kBmpHeight = -206;    // int, read: bitmap rows
+inline constexpr int kBmpWidth = -207;     // int, read: bitmap columns
+inline constexpr int kAlpha = -208;        // int: alpha field; write sets the alpha plane
+inline constexpr int kTransparent = -216;  // int, write: transparent colour from pixel (0, 0)
+inline constexpr int kInterval = -220;     // int, write: frame interval in milliseconds
+inline constexpr int kSource = -300;       // string, write: the picture file
+}  // namespace ym_image_code

@@ -327,6 +327,7 @@ const Entry kEntries[] = {
     {"fuzz_image_gif", [] { return image_seeds(CXIMAGE_FORMAT_GIF); }},
     {"fuzz_image_tif", [] { return image_seeds(CXIMAGE_FORMAT_TIF); }},
     {"fuzz_image_detect", all_images},
+    {"fuzz_picture", all_images},
     {"fuzz_line_type", line_type_seeds},
     {"fuzz_strings", string_seeds},
     {"fuzz_delta_coding", [] { return programs(1); }},

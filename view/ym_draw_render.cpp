@@ -14,6 +14,7 @@
 #include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_drawable.h"
+#include "entities/ym_image.h"
 #include "entities/ym_list_rect.h"
 #include "interaction/ym_mouse_tool.h"
 #include "interaction/ym_operation.h"
@@ -254,6 +255,8 @@ void YM_Draw_Render::draw(HDC hdc) {
     HDC mem = qdc_.GetDC();
     coor_lines_.delet_mouse_res();
     rendering_ = true;
+    // Animated images whose timer paints this window stop unless this frame paints them.
+    YM_Image::window_repainted(qdc_.hwnd());
     display_reuse_ = display_list_.head;
     display_index_count_ = -1;
     display_used_ = 0;

@@ -12,6 +12,8 @@
 // Encoding writes one GIF89a frame: the exact colours when there are at most 255,
 // else a 6x7x6 colour cube; alpha below 128 becomes a transparent index.
 #include <gif_lib.h>
+#include <algorithm>
+#include <climits>
 
 #include <cstring>
 #include <new>
@@ -71,6 +73,12 @@ bool gif_sniff(const BYTE* d, size_t n) {
 }
 
 bool gif_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
+  return gif_decode_frames(d, n, frame, out, nullptr);
+}
+
+bool gif_decode_frames(const BYTE* d, size_t n, long frame, Decoded& out, const FrameSink* each) {
+  // With a sink every frame is wanted: composing continues to the end of the file.
+  if (each) frame = LONG_MAX;
   if (!gif_sniff(d, n)) return out.fail("not a GIF file");
   MemIn in{d, n, 0};
   int err = 0;
@@ -187,7 +195,25 @@ bool gif_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
         }
       }
     }
-    if (count == frame) {
+    if (each) {
+      // Hand a copy of the composed canvas on; the canvas itself goes on composing.
+      Decoded copy;
+      try {
+        copy.dib = out.dib;
+        copy.alpha = out.alpha;
+      } catch (const std::bad_alloc&) {
+        return out.fail("out of memory");
+      }
+      copy.width = out.width;
+      copy.height = out.height;
+      copy.delay = static_cast<DWORD>(gcb.DelayTime < 0 ? 0 : gcb.DelayTime);
+      if (std::none_of(copy.alpha.begin(), copy.alpha.end(), [](BYTE a) { return a != 255; })) {
+        copy.alpha.clear();
+        copy.alpha.shrink_to_fit();
+      }
+      if (!(*each)(copy)) return out.fail("GIF frames over the frame memory cap");
+      have_wanted = true;
+    } else if (count == frame) {
       bool any_clear = false;
       for (BYTE a : out.alpha)
         if (a != 255) {

@@ -7,6 +7,7 @@
 // buffer and the size limits of CxImage before allocating.
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "platform/image/ximage.h"
@@ -114,6 +115,11 @@ bool jpeg_decode(const BYTE* d, size_t n, long frame, Decoded& out);
 bool jpeg_encode(const Picture& in, CxMemFile& out);
 bool gif_sniff(const BYTE* d, size_t n);
 bool gif_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+// Every frame of a GIF in one pass: each composed frame is handed to the sink in file
+// order (its own copy, num_frames not set); a sink answering false stops the decoding
+// with a failure. `out` is the working canvas and ends with the frame count.
+typedef std::function<bool(Decoded& frame)> FrameSink;
+bool gif_decode_frames(const BYTE* d, size_t n, long frame, Decoded& out, const FrameSink* each);
 bool gif_encode(const Picture& in, CxMemFile& out);
 bool tiff_sniff(const BYTE* d, size_t n);
 bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out);

@@ -279,6 +279,52 @@ bool CxImage::Decode(const BYTE* buffer, DWORD size, DWORD imagetype) {
   return true;
 }
 
+bool CxImage::DecodeFrames(const BYTE* buffer, DWORD size, std::vector<CxImage>& frames,
+                           unsigned long long max_bytes) {
+  frames.clear();
+  if (!buffer || size == 0 || !gif_sniff(buffer, size)) return false;
+  unsigned long long used = 0;
+  FrameSink sink = [&](Decoded& d) {
+    used += d.dib.size() + d.alpha.size();
+    if (used > max_bytes) return false;
+    try {
+      frames.emplace_back(CXIMAGE_FORMAT_GIF);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    CxImage& f = frames.back();
+    f.dib_.swap(d.dib);
+    f.alpha_.swap(d.alpha);
+    f.frame_delay_ = d.delay;
+    f.frame_ = static_cast<long>(frames.size() - 1);
+    return true;
+  };
+  Decoded canvas;
+  if (!gif_decode_frames(buffer, size, 0, canvas, &sink) || frames.empty()) {
+    frames.clear();
+    return false;
+  }
+  for (CxImage& f : frames) f.num_frames_ = canvas.num_frames;
+  return true;
+}
+
+bool CxImage::LoadFrames(const char* filename, std::vector<CxImage>& frames,
+                         unsigned long long max_bytes) {
+  frames.clear();
+  CxIOFile f;
+  if (!filename || !f.Open(filename, "rb")) return false;
+  std::int64_t size = f.Size();
+  if (size <= 0 || size > kMaxFileBytes) return false;
+  std::vector<BYTE> data;
+  try {
+    data.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (f.Read(data.data(), 1, data.size()) != data.size()) return false;
+  return DecodeFrames(data.data(), static_cast<DWORD>(data.size()), frames, max_bytes);
+}
+
 bool CxImage::Encode(CxFile* file, DWORD imagetype) {
   if (!file) return fail_("no stream");
   BYTE* buf = nullptr;

@@ -131,6 +131,16 @@ class CxImage {
   bool Decode(const BYTE* buffer, DWORD size, DWORD imagetype);
   bool Decode(CxFile* file, DWORD imagetype);
 
+  // Every frame of an animated GIF in one pass over the file, each composed as a viewer
+  // shows it (what SetFrame(i) and Decode give for frame i, without decoding from the
+  // first frame again): frames receives one image per frame, in order, each with the
+  // file's frame count and its own delay. False (frames emptied) for anything that is no
+  // readable GIF, and when the frames' pixel memory together would pass max_bytes.
+  static bool DecodeFrames(const BYTE* buffer, DWORD size, std::vector<CxImage>& frames,
+                           unsigned long long max_bytes);
+  static bool LoadFrames(const char* filename, std::vector<CxImage>& frames,
+                         unsigned long long max_bytes);
+
   // ---- Saving ---------------------------------------------------------------------
   // Writes the picture in the given format, with its resolution where the format has
   // one (BMP, JPG, PNG, TIF). JPEG quality is GetJpegQuality() (default 90). False for

@@ -58,7 +58,8 @@ bool CxImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* pClipRect, b
   const bool blend = transparent || alpha;
 
   // Destination pixels, read back only when they show through.
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(vw) * vh, 0);
+  // Every pixel of `out` is written below unless it is blended (then dst_bits is used).
+  std::vector<std::uint32_t> out(blend ? 0 : static_cast<std::size_t>(vw) * vh);
   HDC mem = nullptr;
   HBITMAP dib = nullptr;
   HGDIOBJ old = nullptr;
@@ -105,6 +106,33 @@ bool CxImage::Draw(HDC hdc, long x, long y, long cx, long cy, RECT* pClipRect, b
     const BYTE* row_b = GetBits(static_cast<DWORD>(H - 1 - rb));
     std::uint32_t* o = dst_bits ? dst_bits + static_cast<std::size_t>(j) * vw
                                 : out.data() + static_cast<std::size_t>(j) * vw;
+    if (!bSmooth && !blend) {
+      // Opaque nearest-pixel sampling: a straight copy of the chosen source pixels.
+      for (int i = 0; i < vw; ++i) {
+        const BYTE* p = row_a + col0[i] * 3;
+        o[i] = (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               p[0];
+      }
+      continue;
+    }
+    if (!bSmooth && !transparent && alpha) {
+      // Nearest-pixel sampling over an alpha plane, in integers (the same rounding as below).
+      const BYTE* arow = alpha + static_cast<std::size_t>(H - 1 - ra) * W;
+      for (int i = 0; i < vw; ++i) {
+        const unsigned a = arow[col0[i]];
+        if (a == 0) continue;
+        const BYTE* p = row_a + col0[i] * 3;
+        std::uint32_t R = p[2], G = p[1], B = p[0];
+        if (a < 255) {
+          const std::uint32_t d = o[i];
+          R = (R * a + ((d >> 16) & 0xFF) * (255 - a) + 127) / 255;
+          G = (G * a + ((d >> 8) & 0xFF) * (255 - a) + 127) / 255;
+          B = (B * a + (d & 0xFF) * (255 - a) + 127) / 255;
+        }
+        o[i] = (R << 16) | (G << 8) | B;
+      }
+      continue;
+    }
     for (int i = 0; i < vw; ++i) {
       BYTE c[3];
       sample(row_a, col0[i], c);

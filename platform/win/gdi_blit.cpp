@@ -53,9 +53,7 @@ void clip_row(const Target& t, int y, int x0, int x1, Fn&& fn) {
     fn(x0, x1);
     return;
   }
-  const std::vector<Span>* row = t.region->row(y);
-  if (!row) return;
-  for (const Span& s : *row) {
+  for (const Span& s : t.region->row(y)) {
     int a = std::max(x0, s.x0), b = std::min(x1, s.x1);
     if (a < b) fn(a, b);
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -72,9 +73,11 @@ struct FontObj : GdiObject {
 
 // A region: horizontal bands sorted top-down, each with sorted disjoint half-open
 // spans; no empty band, neighbouring bands never carry identical spans when they touch.
+// The spans of all bands live in one array, band after band, so that building, copying
+// and combining a region of many bands costs no allocation per band.
 //
 //   y0 +--------------------------+
-//      | [x0,x1) [x0,x1) ...      |  band 0
+//      | [x0,x1) [x0,x1) ...      |  band 0: spans[first, first + count)
 //   y1 +--------------------------+
 //      | [x0,x1) ...              |  band 1
 struct Span {
@@ -85,22 +88,35 @@ struct Span {
 struct Band {
   int y0;
   int y1;
-  std::vector<Span> spans;
+  std::uint32_t first;  // index of its first span in RegionData::spans
+  std::uint32_t count;
 };
+using SpanRow = std::span<const Span>;
 struct RegionData {
   std::vector<Band> bands;
+  std::vector<Span> spans;
   bool empty() const { return bands.empty(); }
-  RECT box() const;
+  RECT box() const { return bands.empty() ? RECT{0, 0, 0, 0} : bounds; }
   bool contains(int x, int y) const;
-  // The spans covering row y, or null.
-  const std::vector<Span>* row(int y) const;
-  bool is_rect() const { return bands.size() == 1 && bands[0].spans.size() == 1; }
+  // The spans covering row y (empty when none).
+  SpanRow row(int y) const;
+  SpanRow spans_of(const Band& b) const { return SpanRow(spans.data() + b.first, b.count); }
+  bool is_rect() const { return bands.size() == 1 && bands[0].count == 1; }
+  // Closes the band of rows [y0,y1) whose spans were appended to `spans` from index
+  // `first` on (sorted, disjoint, not touching): drops it when it has none, joins it to
+  // the band above when that ends at y0 with the same spans. Bands come top-down.
+  void close_band(int y0, int y1, std::size_t first);
+
+ private:
+  RECT bounds{0, 0, 0, 0};  // kept by close_band
 };
 // Region coordinates are clamped to +-kRegionLimit (four times the largest bitmap side),
 // which bounds the bands a polygon region from huge coordinates can make.
 constexpr int kRegionLimit = 1 << 17;
 RegionData region_rect(int left, int top, int right, int bottom);
 RegionData region_combine(const RegionData& a, const RegionData& b, int mode);
+// The same into `out`, reusing its arrays; `out` must be neither source.
+void region_combine_into(const RegionData& a, const RegionData& b, int mode, RegionData& out);
 
 struct RegionObj : GdiObject {
   RegionObj() : GdiObject(Kind::region) {}

@@ -374,9 +374,7 @@ void span_clipped(const Target& t, int y, long long x0, long long x1, const Pain
     span_raw<R>(t, y, static_cast<int>(x0), static_cast<int>(x1), paint);
     return;
   }
-  const std::vector<Span>* row = t.region->row(y);
-  if (!row) return;
-  for (const Span& s : *row) {
+  for (const Span& s : t.region->row(y)) {
     long long a = std::max<long long>(x0, s.x0), b = std::min<long long>(x1, s.x1);
     if (a < b) span_raw<R>(t, y, static_cast<int>(a), static_cast<int>(b), paint);
   }
@@ -509,26 +507,42 @@ void raster_fill(const Target& t, const std::vector<Figure>& figures, int fill_m
 
 RegionData region_from_figures(const std::vector<Figure>& figures, int fill_mode) {
   RegionData out;
+  // Room for one band per row the figures span (each row of a slanted shape differs from
+  // the next), so that the arrays do not grow by copying; trimmed at the end.
+  double y_lo = 0, y_hi = 0;
+  bool seen = false;
+  for (const Figure& f : figures)
+    for (const DPoint& p : f.points) {
+      if (!std::isfinite(p.y)) continue;
+      y_lo = seen ? std::min(y_lo, p.y) : p.y;
+      y_hi = seen ? std::max(y_hi, p.y) : p.y;
+      seen = true;
+    }
+  if (seen) {
+    const double rows =
+        std::min(y_hi, double(kRegionLimit)) - std::max(y_lo, -double(kRegionLimit));
+    if (rows > 0) {
+      out.bands.reserve(static_cast<std::size_t>(rows) + 1);
+      out.spans.reserve(static_cast<std::size_t>(rows) + 1);
+    }
+  }
   long long cur_y = 0;
-  // One row's spans as they come, then merged; both buffers are reused from row to row,
-  // and a band gets its own copy only when its spans differ from the band above.
+  // One row's spans as they come (a buffer reused from row to row), then sorted and
+  // merged straight into the region's span array; a row equal to the band above only
+  // lengthens that band.
   std::vector<Span> row;
-  std::vector<Span> merged;
   auto flush = [&]() {
     if (row.empty()) return;
     std::sort(row.begin(), row.end(), [](Span a, Span b) { return a.x0 < b.x0; });
-    merged.clear();
+    const std::size_t first = out.spans.size();
     for (Span s : row) {
-      if (!merged.empty() && s.x0 <= merged.back().x1)
-        merged.back().x1 = std::max(merged.back().x1, s.x1);
+      if (out.spans.size() > first && s.x0 <= out.spans.back().x1)
+        out.spans.back().x1 = std::max(out.spans.back().x1, s.x1);
       else
-        merged.push_back(s);
+        out.spans.push_back(s);
     }
-    int yy = static_cast<int>(cur_y);
-    if (!out.bands.empty() && out.bands.back().y1 == yy && out.bands.back().spans == merged)
-      out.bands.back().y1 = yy + 1;
-    else
-      out.bands.push_back({yy, yy + 1, merged});
+    const int yy = static_cast<int>(cur_y);
+    out.close_band(yy, yy + 1, first);
     row.clear();
   };
   bool any = false;
@@ -542,6 +556,8 @@ RegionData region_from_figures(const std::vector<Figure>& figures, int fill_mode
               if (a < b) row.push_back({static_cast<int>(a), static_cast<int>(b)});
             });
   if (any) flush();
+  if (out.bands.capacity() > 2 * out.bands.size() + 64) out.bands.shrink_to_fit();
+  if (out.spans.capacity() > 2 * out.spans.size() + 64) out.spans.shrink_to_fit();
   return out;
 }
 

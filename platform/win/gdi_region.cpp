@@ -1,35 +1,51 @@
 // Regions in band form and the region calls (CreateRectRgn, CreatePolygonRgn,
 // CreatePolyPolygonRgn, CombineRgn, PtInRegion, GetRgnBox).
 #include <algorithm>
+#include <climits>
 
 #include "platform/win/gdi_core_p.h"
 
 namespace ym_win::detail {
 
-RECT RegionData::box() const {
-  if (bands.empty()) return RECT{0, 0, 0, 0};
-  RECT r{bands.front().spans.front().x0, bands.front().y0, bands.front().spans.back().x1,
-         bands.back().y1};
-  for (const Band& b : bands) {
-    r.left = std::min(r.left, b.spans.front().x0);
-    r.right = std::max(r.right, b.spans.back().x1);
-  }
-  return r;
-}
-
-const std::vector<Span>* RegionData::row(int y) const {
+SpanRow RegionData::row(int y) const {
   auto it = std::upper_bound(bands.begin(), bands.end(), y,
                              [](int v, const Band& b) { return v < b.y1; });
-  if (it == bands.end() || y < it->y0) return nullptr;
-  return &it->spans;
+  if (it == bands.end() || y < it->y0) return {};
+  return spans_of(*it);
 }
 
 bool RegionData::contains(int x, int y) const {
-  const std::vector<Span>* r = row(y);
-  if (!r) return false;
-  auto it =
-      std::upper_bound(r->begin(), r->end(), x, [](int v, const Span& s) { return v < s.x1; });
-  return it != r->end() && x >= it->x0;
+  SpanRow r = row(y);
+  auto it = std::upper_bound(r.begin(), r.end(), x, [](int v, const Span& s) { return v < s.x1; });
+  return it != r.end() && x >= it->x0;
+}
+
+void RegionData::close_band(int y0, int y1, std::size_t first) {
+  const std::size_t count = spans.size() - first;
+  if (count == 0 || y0 >= y1) {
+    spans.resize(first);
+    return;
+  }
+  if (!bands.empty()) {
+    Band& up = bands.back();
+    if (up.y1 == y0 && up.count == count &&
+        std::equal(spans.begin() + first, spans.end(), spans.begin() + up.first)) {
+      up.y1 = y1;
+      bounds.bottom = y1;
+      spans.resize(first);
+      return;
+    }
+  }
+  const Span& lo = spans[first];
+  const Span& hi = spans.back();
+  if (bands.empty()) {
+    bounds = RECT{lo.x0, y0, hi.x1, y1};
+  } else {
+    bounds.left = std::min(bounds.left, lo.x0);
+    bounds.right = std::max(bounds.right, hi.x1);
+    bounds.bottom = y1;
+  }
+  bands.push_back({y0, y1, static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)});
 }
 
 RegionData region_rect(int left, int top, int right, int bottom) {
@@ -41,70 +57,144 @@ RegionData region_rect(int left, int top, int right, int bottom) {
   top = c(top);
   bottom = c(bottom);
   RegionData r;
-  if (left < right && top < bottom) r.bands.push_back({top, bottom, {{left, right}}});
+  if (left < right && top < bottom) {
+    r.spans.push_back({left, right});
+    r.close_band(top, bottom, 0);
+  }
   return r;
 }
 
 namespace {
-std::vector<Span> combine_spans(const std::vector<Span>* a, const std::vector<Span>* b, int mode) {
-  static const std::vector<Span> none;
-  const std::vector<Span>& A = a ? *a : none;
-  const std::vector<Span>& B = b ? *b : none;
-  std::vector<int> xs;
-  for (const Span& s : A) xs.insert(xs.end(), {s.x0, s.x1});
-  for (const Span& s : B) xs.insert(xs.end(), {s.x0, s.x1});
-  std::sort(xs.begin(), xs.end());
-  xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-  auto in = [](const std::vector<Span>& v, int x) {
-    for (const Span& s : v)
-      if (x >= s.x0 && x < s.x1) return true;
-    return false;
-  };
-  std::vector<Span> out;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-    bool ia = in(A, xs[i]), ib = in(B, xs[i]), v;
-    switch (mode) {
-      case RGN_AND:
-        v = ia && ib;
-        break;
-      case RGN_OR:
-        v = ia || ib;
-        break;
-      case RGN_XOR:
-        v = ia != ib;
-        break;
-      case RGN_DIFF:
-        v = ia && !ib;
-        break;
-      default:
-        v = ia;
-        break;
+// Whether a point inside (in_a) or outside region a, and inside (in_b) or outside b,
+// belongs to the combination.
+template <int M>
+bool keep(bool in_a, bool in_b) {
+  if constexpr (M == RGN_AND) return in_a && in_b;
+  if constexpr (M == RGN_OR) return in_a || in_b;
+  if constexpr (M == RGN_XOR) return in_a != in_b;
+  return in_a && !in_b;  // RGN_DIFF
+}
+
+// Appends to `out` the spans of one row combined from the rows `a` and `b`: a single
+// left-to-right walk over both rows' edges (edge k of a row is x0 of span k/2 for even
+// k, x1 for odd k; past an odd count of edges a point is inside), so linear in their
+// spans. Region coordinates lie within +-kRegionLimit, so INT_MAX marks a row with no
+// edge left.
+template <int M>
+void combine_row(SpanRow a, SpanRow b, std::vector<Span>& out, std::size_t first) {
+  const std::size_t na = 2 * a.size(), nb = 2 * b.size();
+  std::size_t ka = 0, kb = 0;
+  bool open = false;
+  int start = 0;
+  while (ka < na || kb < nb) {
+    const int ea = ka < na ? ((ka & 1) ? a[ka >> 1].x1 : a[ka >> 1].x0) : INT_MAX;
+    const int eb = kb < nb ? ((kb & 1) ? b[kb >> 1].x1 : b[kb >> 1].x0) : INT_MAX;
+    const int x = std::min(ea, eb);
+    ka += ea == x;
+    kb += eb == x;
+    const bool v = keep<M>((ka & 1) != 0, (kb & 1) != 0);
+    if (v == open) continue;
+    open = v;
+    if (v) {
+      start = x;
+    } else if (x > start) {
+      if (out.size() > first && out.back().x1 == start)
+        out.back().x1 = x;  // spans that touch become one
+      else
+        out.push_back({start, x});
     }
-    if (!v) continue;
-    if (!out.empty() && out.back().x1 == xs[i])
-      out.back().x1 = xs[i + 1];
-    else
-      out.push_back({xs[i], xs[i + 1]});
   }
-  return out;
+}
+
+std::size_t skip_to(const std::vector<Band>& v, std::size_t from, long long y) {
+  return static_cast<std::size_t>(
+      std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(from), v.end(), y,
+                       [](long long yy, const Band& band) { return yy < band.y1; }) -
+      v.begin());
+}
+
+// One top-down walk over both band lists: each stretch of rows between two band edges of
+// either region is combined once, and the bands of the result are closed as they come
+// (joined with the band above when equal). Where only one region has rows, they are
+// copied or, when the mode drops them, skipped by a binary search.
+template <int M>
+void combine_regions(const RegionData& a, const RegionData& b, RegionData& out) {
+  out.bands.clear();  // the arrays keep their room for the new result
+  out.spans.clear();
+  const std::size_t na = a.bands.size(), nb = b.bands.size();
+  out.bands.reserve(na + nb);
+  out.spans.reserve(a.spans.size() + b.spans.size());
+  std::size_t i = 0, j = 0;
+  long long y = LLONG_MIN;
+  while (i < na || j < nb) {
+    const bool live_a = i < na && a.bands[i].y0 <= y;
+    const bool live_b = j < nb && b.bands[j].y0 <= y;
+    if (!live_a && !live_b) {
+      // Neither covers row y: go to the next band's top.
+      y = std::min(i < na ? a.bands[i].y0 : LLONG_MAX, j < nb ? b.bands[j].y0 : LLONG_MAX);
+      continue;
+    }
+    if (live_a != live_b && !keep<M>(live_a, live_b)) {
+      // These rows give nothing until the other region starts again.
+      if (live_a) {
+        if (j >= nb) break;
+        y = b.bands[j].y0;
+        i = skip_to(a.bands, i, y);
+      } else {
+        if (i >= na) break;
+        y = a.bands[i].y0;
+        j = skip_to(b.bands, j, y);
+      }
+      continue;
+    }
+    long long next = LLONG_MAX;
+    if (i < na) next = std::min<long long>(next, live_a ? a.bands[i].y1 : a.bands[i].y0);
+    if (j < nb) next = std::min<long long>(next, live_b ? b.bands[j].y1 : b.bands[j].y0);
+    const std::size_t first = out.spans.size();
+    if (live_a && live_b) {
+      combine_row<M>(a.spans_of(a.bands[i]), b.spans_of(b.bands[j]), out.spans, first);
+    } else {
+      SpanRow alone = live_a ? a.spans_of(a.bands[i]) : b.spans_of(b.bands[j]);
+      out.spans.insert(out.spans.end(), alone.begin(), alone.end());
+    }
+    out.close_band(static_cast<int>(y), static_cast<int>(next), first);
+    y = next;
+    if (i < na && a.bands[i].y1 <= y) ++i;
+    if (j < nb && b.bands[j].y1 <= y) ++j;
+  }
+  if (out.bands.capacity() > 2 * out.bands.size() + 64) out.bands.shrink_to_fit();
+  if (out.spans.capacity() > 2 * out.spans.size() + 64) out.spans.shrink_to_fit();
 }
 }  // namespace
 
-RegionData region_combine(const RegionData& a, const RegionData& b, int mode) {
-  std::vector<int> ys;
-  for (const Band& x : a.bands) ys.insert(ys.end(), {x.y0, x.y1});
-  for (const Band& x : b.bands) ys.insert(ys.end(), {x.y0, x.y1});
-  std::sort(ys.begin(), ys.end());
-  ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
-  RegionData out;
-  for (std::size_t i = 0; i + 1 < ys.size(); ++i) {
-    std::vector<Span> s = combine_spans(a.row(ys[i]), b.row(ys[i]), mode);
-    if (s.empty()) continue;
-    if (!out.bands.empty() && out.bands.back().y1 == ys[i] && out.bands.back().spans == s)
-      out.bands.back().y1 = ys[i + 1];
-    else
-      out.bands.push_back({ys[i], ys[i + 1], std::move(s)});
+void region_combine_into(const RegionData& a, const RegionData& b, int mode, RegionData& out) {
+  if (&a == &b) {
+    // A region with itself: AND and OR give it back, XOR and DIFF nothing.
+    if (mode == RGN_XOR || mode == RGN_DIFF) {
+      out.bands.clear();
+      out.spans.clear();
+    } else {
+      out = a;
+    }
+    return;
   }
+  switch (mode) {
+    case RGN_AND:
+      return combine_regions<RGN_AND>(a, b, out);
+    case RGN_OR:
+      return combine_regions<RGN_OR>(a, b, out);
+    case RGN_XOR:
+      return combine_regions<RGN_XOR>(a, b, out);
+    case RGN_DIFF:
+      return combine_regions<RGN_DIFF>(a, b, out);
+    default:
+      out = a;
+  }
+}
+
+RegionData region_combine(const RegionData& a, const RegionData& b, int mode) {
+  RegionData out;
+  region_combine_into(a, b, mode, out);
   return out;
 }
 
@@ -163,7 +253,10 @@ int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
   }
   auto* b = lookup_as<RegionObj>(src2, Kind::region);
   if (!b) return ERROR;
-  d->data = region_combine(a->data, b->data, mode);
+  if (d != a && d != b)
+    region_combine_into(a->data, b->data, mode, d->data);  // reuses the destination's room
+  else
+    d->data = region_combine(a->data, b->data, mode);
   return complexity(d->data);
 }
 
