@@ -141,17 +141,21 @@ int main(int argc, char** argv) {
     xline->build_draw();
     drawing->add_object(xline);
 
-    // The sections of the other areas, in cells of two per row below the showcase.
-    int cell_index = 0;
+    // The sections of the other areas, in a grid of four columns of cells whose upper
+    // left two by two cells the showcase above takes (it spans 600 x 400 units).
+    constexpr int kColumns = 4;
+    constexpr double kGap = 20;
+    int slot = 0;
     for (const Demo_Section& section : demo_sections()) {
-      const double left = (cell_index % 2) * kDemoCellWidth;
-      const double top = -20 - (cell_index / 2) * (kDemoCellHeight + 20);
+      while (slot % kColumns < 2 && slot / kColumns < 2) ++slot;  // the showcase's cells
+      const double left = (slot % kColumns) * (kDemoCellWidth + kGap);
+      const double top = 400 - (slot / kColumns) * (kDemoCellHeight + kGap);
       const Gx_Rect cell(Gx_Pt(left, top), Gx_Pt(left + kDemoCellWidth, top - kDemoCellHeight));
       Gx_Pt cell_corners[] = {cell.lb(), Gx_Pt(cell.rb.x, cell.rb.y), cell.rt(), cell.lt};
       for (int i = 0; i < 4; ++i)
         add_line(*drawing, cell_corners[i], cell_corners[(i + 1) % 4], RGB(90, 90, 90));
       section.build(*drawing, cell);
-      ++cell_index;
+      ++slot;
     }
 
     // One selected entity, drawn with the selection overlay.

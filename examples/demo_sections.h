@@ -5,7 +5,8 @@
 //   static const bool registered = demo_register({"circles and arcs", 20, &build});
 //
 // The demo gives every section a cell of kDemoCellWidth x kDemoCellHeight drawing units
-// (y up), laid out in rows below the line showcase in the order of `order`, draws the
+// (y up), laid out in a grid of four columns around the line showcase in the order of
+// `order`, draws the
 // cell's frame and calls `build` with the drawing and the cell. A section adds its
 // entities to the drawing itself (built, with their attributes set).
 
