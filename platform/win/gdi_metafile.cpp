@@ -136,7 +136,7 @@ bool make_mapping(const std::uint8_t* d, const RECT& r, Mapping* m) {
 
 class Player {
  public:
-  Player(HDC dc, const std::uint8_t* d, const Mapping& m) : dc_(dc), d_(d), m_(m) {
+  Player(HDC dc, const std::uint8_t* d, const Mapping& m) : dc_(dc), m_(m) {
     objects_.assign(static_cast<std::size_t>(u32(d + 56) & 0xFFFF) + 1, nullptr);
   }
   ~Player() {
@@ -160,7 +160,6 @@ class Player {
   void poly(std::uint32_t type, const std::uint8_t* p, std::uint32_t size, bool wide);
 
   HDC dc_;
-  const std::uint8_t* d_;
   Mapping m_;
   int depth_ = 0;                 // SaveDC levels the file opened
   std::vector<HGDIOBJ> objects_;  // index 0 is the metafile itself, never an object
