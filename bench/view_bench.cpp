@@ -6,6 +6,7 @@
 //                        the window (zoom 1 = the scene fitted, zoom 10 = 10x about its
 //                        centre, where most lines are culled)
 //   CopyOnly/N           update flag clear: the paint only copies the surface
+//   CullOnly/N           the spatial index's answer for the visible box at 10x zoom
 //   ExportClipboard/N    export_image of the scene's box at 2000 pixels high onto the
 //                        clipboard (painting into the export bitmap, no encoder)
 //   ExportPng/N          the same saved as a PNG file (encoder included)
@@ -20,6 +21,8 @@
 //   ns_per_entity     time per line
 //   allocs_per_entity heap allocations per line inside the timed loop
 //   painted           entities in the display list after the repaint
+//   x_bare            (FullRepaint) time per frame over a bare Bresenham loop on the same
+//                     device points (lines off the frame skipped), measured in this run
 //   peak_heap_MB      (BuildAndExport) peak of live operator-new bytes above the start
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -38,11 +41,14 @@
 #include "bench/bench_scene.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
+#include "core/ym_line_type.h"
+#include "core/ym_object_list.h"
 #include "entities/ym_line.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/win/host_window.h"
 #include "platform/win/user.h"
+#include "view/ym_box_index.h"
 #include "view/ym_draw_render.h"
 
 namespace {
@@ -118,6 +124,55 @@ void report(benchmark::State& state, double seconds, std::uint64_t allocs, int n
   state.counters["allocs_per_entity"] = static_cast<double>(allocs) / (n * iters);
 }
 
+// The bare loop over the same device points as a repaint: the scene's lines through the
+// view's T, truncated as the engine truncates device points; lines whose device box misses
+// the frame are skipped, the others run by a plain Bresenham (last pixel left out) with a
+// per-pixel bounds test into a 1920 x 1080 32-bit buffer. Seconds, best of 5.
+double bare_loop_seconds(int n, const Gx_Tran& t) {
+  struct Seg {
+    int x0, y0, x1, y1;
+  };
+  std::vector<Seg> segs;
+  segs.reserve(static_cast<std::size_t>(n));
+  for_each_scene_line(n, [&](const Gx_Pt& a, const Gx_Pt& b) {
+    const Gx_Pt p = a * t, q = b * t;
+    segs.push_back(
+        {ym_device_coord(p.x), ym_device_coord(p.y), ym_device_coord(q.x), ym_device_coord(q.y)});
+  });
+  std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * kHeight, 0);
+  std::uint32_t* px = frame.data();
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
+    for (const Seg& s : segs) {
+      if (std::max(s.x0, s.x1) < 0 || std::min(s.x0, s.x1) >= kWidth || std::max(s.y0, s.y1) < 0 ||
+          std::min(s.y0, s.y1) >= kHeight)
+        continue;
+      const int dx = std::abs(s.x1 - s.x0), dy = -std::abs(s.y1 - s.y0);
+      const int sx = s.x0 < s.x1 ? 1 : -1, sy = s.y0 < s.y1 ? 1 : -1;
+      int err = dx + dy, x = s.x0, y = s.y0;
+      while (x != s.x1 || y != s.y1) {
+        if (static_cast<unsigned>(x) < unsigned(kWidth) &&
+            static_cast<unsigned>(y) < unsigned(kHeight))
+          px[y * kWidth + x] = 0xFFFFFFu;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+          err += dy;
+          x += sx;
+        }
+        if (e2 <= dx) {
+          err += dx;
+          y += sy;
+        }
+      }
+    }
+    benchmark::DoNotOptimize(px);
+    benchmark::ClobberMemory();
+    best = std::min(best, since(t0));
+  }
+  return best;
+}
+
 void BM_FullRepaint(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   Scene& sc = scene(n);
@@ -141,6 +196,37 @@ void BM_FullRepaint(benchmark::State& state) {
   ReleaseDC(sc.window, dc);
   report(state, seconds, allocs, n);
   state.counters["painted"] = v.display_list().count;
+  // Over the bare loop on the same device points, measured in this run.
+  state.counters["x_bare"] = seconds / static_cast<double>(state.iterations()) /
+                             bare_loop_seconds(n, v.drawing_to_screen());
+}
+
+// Culling alone: the view's query of the visible box at 10x zoom (the spatial index of the
+// active list, built once before the timed loop), with the time per entity left out and
+// the number answered.
+void BM_CullOnly(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  Scene& sc = scene(n);
+  YM_Draw_Render& v = sc.view();
+  v.zoom_transf(zoom_for(10));
+  v.compute_transf();
+  v.drw_rect().build_by_RECT(v.quick_dc().GetDrawRect(), v.screen_to_drawing());
+  const Gx_Rect visible = v.drw_rect();
+  YM_Box_Index index;
+  YM_Object_List& list = sc.op->drawing()->get_active_object_list();
+  std::size_t answered = index.query(list, visible, true).size();
+  double seconds = 0.0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    answered = index.query(list, visible, true).size();
+    benchmark::DoNotOptimize(answered);
+    seconds += since(t0);
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["answered"] = static_cast<double>(answered);
+  state.counters["ns_per_culled"] =
+      seconds * 1e9 / iters / std::max<double>(1.0, n - static_cast<double>(answered));
+  state.counters["x_floor"] = seconds / iters / frame_floor();
 }
 
 void BM_CopyOnly(benchmark::State& state) {
@@ -218,8 +304,53 @@ void BM_BuildAndExport(benchmark::State& state) {
   state.counters["peak_heap_MB"] = static_cast<double>(peak) / (1024.0 * 1024.0);
 }
 
+// Heap per entity: live operator-new bytes taken by 100,000 lines of the scene made and
+// added through the engine (arg 0: plain lines, arg 1: dashed, of a line type with a
+// 2-unit dash and gap), or by a new empty YM_Drawing alone (arg 2; the operation and
+// its view surface not counted), counter bytes_per_entity.
+void BM_MemoryPerEntity(benchmark::State& state) {
+  constexpr int kLines = 100000;
+  const int kind = static_cast<int>(state.range(0));
+  double per = 0.0;
+  for (auto _ : state) {
+    HWND window = ym_win::create_window(kWidth, kHeight);
+    auto op = std::make_unique<YM_Operation>();
+    const long long before_drawing = bench_scene::live_heap_bytes();
+    auto* drawing = new YM_Drawing();
+    const long long drawing_bytes = bench_scene::live_heap_bytes() - before_drawing;
+    op->init(window, drawing);
+    op->current_layer(nullptr);
+    YM_Drawing* d = op->drawing();
+    YM_Line_Type dashed;
+    dashed.init_data("A,2,-2");
+    const long long base = bench_scene::live_heap_bytes();
+    if (kind == 2) {
+      per = static_cast<double>(drawing_bytes);
+    } else {
+      for_each_scene_line(kLines, [&](const Gx_Pt& a, const Gx_Pt& b) {
+        auto* line = new YM_Line(a, b);
+        if (kind == 1) line->general().line_type(&dashed);
+        line->build_draw();
+        d->add_object(line);
+      });
+      per = static_cast<double>(bench_scene::live_heap_bytes() - base) / kLines;
+    }
+    op.reset();
+    g_temp_list.remove_all();
+    ym_win::destroy_window(window);
+  }
+  state.counters["bytes_per_entity"] = per;
+}
+
 }  // namespace
 
+BENCHMARK(BM_MemoryPerEntity)
+    ->ArgName("plain0_dashed1_emptydrawing2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 // The end-to-end run first, while the process holds no other scene.
 BENCHMARK(BM_BuildAndExport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FrameFloor)->Unit(benchmark::kMillisecond);
@@ -248,4 +379,5 @@ BENCHMARK(BM_FullRepaint)
     ->Args({1000000, 10})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CopyOnly)->ArgName("lines")->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CullOnly)->ArgName("lines")->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExportClipboard)->ArgName("lines")->Arg(1000000)->Unit(benchmark::kMillisecond);

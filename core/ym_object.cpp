@@ -39,7 +39,7 @@ bool YM_Object::copy_to(YM_Object*& target) {
   t->spare_word1 = spare_word1;
   t->spare_word2 = spare_word2;
   t->draw_direction = draw_direction;
-  for (int i = 0; i < 14; ++i) t->host_tags[i] = host_tags[i];
+  t->host_tags = host_tags;
   for (int i = 0; i < 3; ++i) t->spare_bytes[i] = spare_bytes[i];
   t->show_key_points = show_key_points;
   return true;

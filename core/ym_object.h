@@ -22,11 +22,75 @@
 // the list or object that owns it; lose() hands a removed object to the recorder instead
 // of deleting it when the recorder takes it.
 
+#include "core/ym_box_epoch.h"
 #include "platform/gx/gx_pt.h"
 
 class Gx_Tran;
 class YM_Object_List;
 struct YM_Undo_Ref;
+
+// The fourteen host tags of an object, each -1 until written. They are used like an
+// array of 14 longs (tags[i] reads and writes, a range-for reads them all), but the words
+// are allocated on the first write, so an object whose tags the host never sets carries
+// one pointer instead of 112 bytes. Copies are deep; reading never allocates.
+class YM_Host_Tags {
+ public:
+  static constexpr int kCount = 14;
+
+  // A writable tag: converts to its value; assigning allocates the words when needed.
+  class Ref {
+   public:
+    operator long() const { return tags_->get(i_); }
+    Ref& operator=(long v) {
+      tags_->set(i_, v);
+      return *this;
+    }
+    Ref& operator=(const Ref& other) { return *this = static_cast<long>(other); }
+
+   private:
+    friend class YM_Host_Tags;
+    Ref(YM_Host_Tags* tags, int i) : tags_(tags), i_(i) {}
+    YM_Host_Tags* tags_;
+    int i_;
+  };
+
+  YM_Host_Tags() = default;
+  YM_Host_Tags(const YM_Host_Tags& other) { *this = other; }
+  YM_Host_Tags& operator=(const YM_Host_Tags& other) {
+    if (this == &other) return *this;
+    if (!other.words_) {
+      delete[] words_;
+      words_ = nullptr;
+      return *this;
+    }
+    if (!words_) words_ = new long[kCount];
+    for (int i = 0; i < kCount; ++i) words_[i] = other.words_[i];
+    return *this;
+  }
+  ~YM_Host_Tags() { delete[] words_; }
+
+  // Indices outside 0..13 are the caller's fault, as for the array they replace.
+  long operator[](int i) const { return get(i); }
+  Ref operator[](int i) { return Ref(this, i); }
+  long get(int i) const { return words_ ? words_[i] : -1; }
+  void set(int i, long v) {
+    if (!words_) {
+      if (v == -1) return;  // still the default: nothing to store
+      words_ = new long[kCount];
+      for (int k = 0; k < kCount; ++k) words_[k] = -1;
+    }
+    words_[i] = v;
+  }
+  // Reading iteration over the 14 values.
+  const long* begin() const { return words_ ? words_ : kDefaults; }
+  const long* end() const { return begin() + kCount; }
+  static constexpr int size() { return kCount; }
+
+ private:
+  static constexpr long kDefaults[kCount] = {-1, -1, -1, -1, -1, -1, -1,
+                                             -1, -1, -1, -1, -1, -1, -1};
+  long* words_ = nullptr;  // null: every tag -1
+};
 
 class YM_Object {
  public:
@@ -144,10 +208,18 @@ class YM_Object {
   // Links.
   YM_Object* next() const { return next_; }
   YM_Object* prev() const { return prev_; }
-  void next(YM_Object* obj) { next_ = obj; }
-  void prev(YM_Object* obj) { prev_ = obj; }
-  void set_next(YM_Object* obj) { next_ = obj; }
-  void set_prev(YM_Object* obj) { prev_ = obj; }
+  // Each setter advances the box epoch (core/ym_box_epoch.h): a relinked chain changes
+  // what a list holds.
+  void next(YM_Object* obj) {
+    next_ = obj;
+    ym_note_box_change();
+  }
+  void prev(YM_Object* obj) {
+    prev_ = obj;
+    ym_note_box_change();
+  }
+  void set_next(YM_Object* obj) { next(obj); }
+  void set_prev(YM_Object* obj) { prev(obj); }
 
   // Undo hooks. Each does nothing unless api_if_record_command() is true; each hands the
   // object to the active recorder (api_get_active_undo_redo()). The old value of a typed
@@ -183,7 +255,7 @@ class YM_Object {
   unsigned char draw_direction = 0;  // non-zero: a geometric entity draws a direction arrow
   // Host tags, each -1. Tag 2 equal to 1 or 2 keeps an entity out of rectangle selection;
   // tag 4 is -1 for template data, 1 or more for other data.
-  long host_tags[14] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  YM_Host_Tags host_tags;
   unsigned char spare_bytes[3] = {0, 0, 0};
   unsigned char show_key_points = 0;  // non-zero: draw key points while selected
 

@@ -1,23 +1,42 @@
 #include "core/ym_object_list.h"
 
+#include "core/ym_box_epoch.h"
 #include "core/ym_object.h"
 #include "core/ym_undo_ref.h"
+
+namespace {
+std::uint64_t g_box_epoch = 1;
+}  // namespace
+
+void ym_note_box_change() {
+  ++g_box_epoch;
+}
+
+std::uint64_t ym_box_epoch() {
+  return g_box_epoch;
+}
 
 namespace {
 // Identity numbers of lists; 0 means "in no list". Only the GUI thread touches lists.
 unsigned long long g_next_list_id = 0;
 }  // namespace
 
-YM_Object_List::YM_Object_List() : id_(++g_next_list_id) {}
+YM_Object_List::YM_Object_List() : id_(++g_next_list_id) {
+  ym_note_box_change();
+}
 
 YM_Object_List::~YM_Object_List() {
+  ym_note_box_change();
   if (undo_refs_) YM_Undo_Ref::release_all(undo_refs_);
 }
 
 YM_Object_List::YM_Object_List(const YM_Object_List& other)
-    : head(other.head), tail(other.tail), count_(other.count_), id_(++g_next_list_id) {}
+    : head(other.head), tail(other.tail), count_(other.count_), id_(++g_next_list_id) {
+  ym_note_box_change();
+}
 
 YM_Object_List& YM_Object_List::operator=(const YM_Object_List& other) {
+  ym_note_box_change();
   if (this == &other) return *this;
   head = other.head;
   tail = other.tail;
@@ -27,11 +46,13 @@ YM_Object_List& YM_Object_List::operator=(const YM_Object_List& other) {
 }
 
 void YM_Object_List::set_head(YM_Object* obj) {
+  ym_note_box_change();
   head = obj;
   renumber_();
 }
 
 void YM_Object_List::set_tail(YM_Object* obj) {
+  ym_note_box_change();
   tail = obj;
   renumber_();
 }
@@ -74,6 +95,7 @@ char YM_Object_List::is_empty() const {
 }
 
 void YM_Object_List::add_tail(YM_Object* obj) {
+  ym_note_box_change();
   if (!obj || obj == tail) return;
   if (!head && !tail) {
     head = obj;
@@ -89,6 +111,7 @@ void YM_Object_List::add_tail(YM_Object* obj) {
 }
 
 void YM_Object_List::add_head(YM_Object* obj) {
+  ym_note_box_change();
   if (!obj || obj == head) return;
   if (!head && !tail) {
     tail = obj;
@@ -104,6 +127,7 @@ void YM_Object_List::add_head(YM_Object* obj) {
 }
 
 void YM_Object_List::insert(YM_Object* obj, YM_Object* before) {
+  ym_note_box_change();
   if (!before || before == head) {
     add_head(obj);
     return;
@@ -119,6 +143,7 @@ void YM_Object_List::insert(YM_Object* obj, YM_Object* before) {
 }
 
 void YM_Object_List::insert(YM_Object* obj, int index) {
+  ym_note_box_change();
   YM_Object* at = (index > 0) ? get(index) : nullptr;
   if (!at || at == head) {
     add_head(obj);
@@ -128,6 +153,7 @@ void YM_Object_List::insert(YM_Object* obj, int index) {
 }
 
 bool YM_Object_List::remove(YM_Object* obj) {
+  ym_note_box_change();
   if (!obj || (!head && !tail)) return false;
   if (!tracks(obj) && find(obj) < 0) return false;
   obj->tracking_.holder_id = 0;
@@ -156,6 +182,7 @@ bool YM_Object_List::remove(YM_Object* obj) {
 }
 
 bool YM_Object_List::remove_all() {
+  ym_note_box_change();
   head = nullptr;
   tail = nullptr;
   count_ = 0;
@@ -164,6 +191,7 @@ bool YM_Object_List::remove_all() {
 }
 
 void YM_Object_List::kill_head() {
+  ym_note_box_change();
   YM_Object* old = head;
   if (!old) return;
   YM_Object* second = (old == tail) ? nullptr : old->next();
@@ -180,6 +208,7 @@ void YM_Object_List::kill_head() {
 }
 
 void YM_Object_List::kill_tail() {
+  ym_note_box_change();
   YM_Object* old = tail;
   if (!old) return;
   YM_Object* before = (old == head) ? nullptr : old->prev();
@@ -196,6 +225,7 @@ void YM_Object_List::kill_tail() {
 }
 
 void YM_Object_List::kill_object(YM_Object* obj) {
+  ym_note_box_change();
   if (!obj) return;
   if (obj == head) {
     kill_head();
@@ -214,6 +244,7 @@ void YM_Object_List::kill_object(YM_Object* obj) {
 }
 
 void YM_Object_List::kill_all() {
+  ym_note_box_change();
   YM_Object* o = head;
   while (o) {
     YM_Object* n = (o == tail) ? nullptr : o->next();

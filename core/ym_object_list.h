@@ -23,6 +23,9 @@
 // members are no longer recognised by number and are looked for in the chain instead
 // (the former O(n) behaviour), which stays correct.
 //
+// Box epoch: every mutator (and construction, copying, destruction) advances the box
+// epoch of core/ym_box_epoch.h, so structures derived from the list know it changed.
+//
 // History references: a step of the undo history that moves objects into this list
 // registers itself with the list (YM_Undo_Ref); destroying the list tells those steps,
 // so none of them uses the list afterwards.

@@ -181,6 +181,22 @@ inline constexpr int kFitCount = -209;
 inline constexpr int kControlCount = -210;
 }  // namespace ym_spline_code
 
+// ---- hatch (YM_Hatch) -------------------------------------------------------------------
+namespace ym_hatch_code {
+// point: -3, -4 box centre (ym_entity_code)
+// real
+inline constexpr int kPatternScale = -123;     // read and write (no step recorded)
+inline constexpr int kPatternAngle = -102;     // read and write (no step recorded)
+inline constexpr int kFirstLoopArea = -101;    // read only
+inline constexpr int kFirstLoopLength = -100;  // read only
+// int
+inline constexpr int kPatternType = -218;  // read and write
+// string
+inline constexpr int kPatternName = -308;        // read; write: the special names only
+inline constexpr int kPatternNone = -313;        // always null
+inline constexpr int kPatternDefinition = -312;  // write: the definition-text rule
+}  // namespace ym_hatch_code
+
 // ---- YM_Image ----------------------------------------------------------------------------
 namespace ym_image_code {
 inline constexpr int kCentre = -3;         // point, read

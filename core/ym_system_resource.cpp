@@ -96,6 +96,10 @@ YM_Font_Library* YM_System_Resource::get_fontlib(const char* name) const {
 
 YM_Font_Library* YM_System_Resource::load_font(const char* name) {
   if (!name || !*name || std::strchr("*./?\\", name[0])) return nullptr;
+  // A file part longer than a file-name field is no font: cutting it would name another
+  // file (or lose the extension that picks the library class).
+  const char* part = get_fname_by_pathstr(name);
+  if (!part || strnlen(part, kDirSize) >= kDirSize) return nullptr;
   char file[YM_System_Resource::kDirSize] = {};
   if (!get_fname_by_pathstr(name, file) || !file[0]) return nullptr;
 

@@ -60,9 +60,10 @@ class YM_System_Resource {
 
   // Creates, caches and answers a library for name (callers look it up with get_fontlib
   // first); the cache owns it. Null, with nothing cached, for a null or empty name, a
-  // name beginning with '*', '.', '/', '?' or '\\', a name without a file part, and a
-  // SHX or SHP file that cannot be read as such. By the extension of the file part (the
-  // text after the last separator): TTF/TTC a TrueType library (nothing read now); SHX a
+  // name beginning with '*', '.', '/', '?' or '\\', a name without a file part or with
+  // one of 256 characters or more (it would be cut into another name), and a SHX or SHP
+  // file that cannot be read as such. By the extension of the file part (the text after
+  // the last separator): TTF/TTC a TrueType library (nothing read now); SHX a
   // compiled font loaded from fonts_dir(); SHP a shape-source font loaded from
   // fonts_dir(); anything else a TrueType library taking the file part as face name.
   YM_Font_Library* load_font(const char* name);

@@ -45,6 +45,7 @@ YM_Drawable& YM_Drawable::operator=(const YM_Drawable& other) {
   delete_draw_node();
   draw_precision_ = other.draw_precision_;
   rect_ = other.rect_;
+  ym_note_box_change();
   return *this;
 }
 
@@ -63,6 +64,7 @@ bool YM_Drawable::copy_to(YM_Object*& target) {
   r.set_two_points(Gx_Pt(std::min(rect_.lt.x, rect_.rb.x), std::max(rect_.lt.y, rect_.rb.y), 0.0),
                    Gx_Pt(std::max(rect_.lt.x, rect_.rb.x), std::min(rect_.lt.y, rect_.rb.y), 0.0));
   t->rect_ = r;
+  ym_note_box_change();
   general_.copy_to(target);
   return YM_Object::copy_to(target);
 }
@@ -203,6 +205,7 @@ void YM_Drawable::translate(const Gx_Tran& tran, short mode) {
   // children of a container); kinds without own geometry are left alone.
   if (mode == 1 && draw_node_) draw_node_->translate_geometry(tran);
   rect_.translate(tran);
+  ym_note_box_change();
 }
 
 void YM_Drawable::rebuild(YM_Drawing*) {}

@@ -130,7 +130,12 @@ class YM_Drawable : public YM_Object {
   const YM_General& general() const { return general_; }
   YM_String& string() { return string_; }
   const YM_String& string() const { return string_; }
-  Gx_Rect& rect() { return rect_; }
+  // The writable box advances the box epoch (core/ym_box_epoch.h): whoever takes it may
+  // change it. Readers that change nothing use the const form.
+  Gx_Rect& rect() {
+    ym_note_box_change();
+    return rect_;
+  }
   const Gx_Rect& rect() const { return rect_; }
   YM_Drawable* owner() const { return owner_; }
   void owner(YM_Drawable* o) { owner_ = o; }

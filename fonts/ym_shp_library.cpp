@@ -257,38 +257,51 @@ bool YM_Shp_Library::load_text(const char* text, std::size_t size) {
 
   // Every definition, in file order; a header whose number is no 16-bit number opens a
   // definition that is skipped.
+  // A body's values gather in one scratch vector and go to their definition in one
+  // allocation of the exact size when the body ends.
   std::string_view line;
   YM_Sub_Shp* current = nullptr;
+  std::vector<long> body;
+  auto close_body = [&] {
+    if (current) current->values.assign(body.begin(), body.end());
+    body.clear();
+    current = nullptr;
+  };
   bool skipping = true;  // body text before the first header is ignored
   while (lines.next(line)) {
     if (line.front() == '*') {
+      close_body();
       std::string_view num;
       field(line.substr(1), 0, num);
       long v = 0;
       skipping = !parse_value(num, v) || v < 0;
-      current = nullptr;
       if (!skipping) {
         current = new YM_Sub_Shp(static_cast<unsigned short>(v), std::string(line), {});
         subs_.add(current);
       }
     } else if (!skipping && current) {
-      add_values(line, current->values);
+      add_values(line, body);
     }
   }
+  close_body();
   sub_index_.reserve(std::size_t(subs_.count));
   glyph_index_.reserve(std::size_t(subs_.count));
   for (void* s : subs_) {
     const YM_Sub_Shp* sub = static_cast<const YM_Sub_Shp*>(s);
-    sub_index_.emplace(sub->number, sub);
+    sub_index_.push(sub->number, sub);
   }
+  sub_index_.finish();
 
   // Glyphs are library records, never steps of an undo history.
   const short rec = api_rec_cmd_pause();
+  reading_ = true;
   for (void* s : subs_) {
     const YM_Sub_Shp* sub = static_cast<const YM_Sub_Shp*>(s);
-    new_font_char(sub->number);
+    glyph_index_.push(sub->number, new_font_char(sub->number));
     run(sub->values);
   }
+  reading_ = false;
+  glyph_index_.finish();
   api_rec_cmd_continue(rec);
   status_.init();
   loaded_ = true;
@@ -298,7 +311,7 @@ bool YM_Shp_Library::load_text(const char* text, std::size_t size) {
 YM_Font_Char* YM_Shp_Library::new_font_char(unsigned short code) {
   YM_Font_Char* g = new YM_Font_Char(code);
   glyphs_.add_tail(g);
-  glyph_index_.emplace(code, g);
+  if (!reading_) glyph_index_.insert(code, g);
   status_.font_char(g);
   return g;
 }
@@ -310,10 +323,9 @@ void YM_Shp_Library::run(const std::vector<long>& values) {
   sink.start_run(0.0, 0.0);  // a shape starts with the pen down at the origin
   auto resolve = [this](long number, Value_Cursor& sub) {
     if (number < 0 || number > 0xFFFF) return false;
-    const auto it = sub_index_.find(static_cast<unsigned short>(number));
-    if (it == sub_index_.end()) return false;
-    sub = Value_Cursor{it->second->values.data(),
-                       it->second->values.data() + it->second->values.size(), false};
+    const YM_Sub_Shp* def = sub_index_.find(static_cast<unsigned short>(number));
+    if (!def) return false;
+    sub = Value_Cursor{def->values.data(), def->values.data() + def->values.size(), false};
     return true;
   };
   gx_run_shape(c, st, sink, resolve);
@@ -334,6 +346,5 @@ void YM_Shp_Library::deal_with_str(const char* body) {
 }
 
 YM_Font_Char* YM_Shp_Library::font_char_set(unsigned short code) {
-  const auto it = glyph_index_.find(code);
-  return it == glyph_index_.end() ? nullptr : it->second;
+  return glyph_index_.find(code);
 }

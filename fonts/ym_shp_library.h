@@ -20,8 +20,9 @@
 // use, so a source gives the strokes of the font compiled from it: a shape starts with the
 // pen down at the origin; the position stack belongs to one shape and is bounded.
 
+#include <algorithm>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/ym_object_list.h"
@@ -152,9 +153,43 @@ class YM_Shp_Library : public YM_Font_Library {
   unsigned short modes_ = 0;
   YM_Shp_Status status_;
   Gx_Void_List subs_;
-  std::unordered_map<unsigned short, const YM_Sub_Shp*> sub_index_;
+  // Codes to records: (code, record) pairs sorted by code, one per code (the first in
+  // file order). Built in one pass after reading, which costs no allocation per record.
+  template <class T>
+  class Code_Index {
+   public:
+    void clear() { entries_.clear(); }
+    // Takes pairs in file order, then sorts them keeping the first record of each code.
+    void reserve(std::size_t n) { entries_.reserve(n); }
+    void push(unsigned short code, T* rec) { entries_.emplace_back(code, rec); }
+    void finish() {
+      std::stable_sort(entries_.begin(), entries_.end(), by_code);
+      entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                                 [](const Entry& a, const Entry& b) { return a.first == b.first; }),
+                     entries_.end());
+    }
+    // Adds one record to a finished index unless its code is there already.
+    void insert(unsigned short code, T* rec) {
+      const auto it =
+          std::lower_bound(entries_.begin(), entries_.end(), Entry(code, nullptr), by_code);
+      if (it == entries_.end() || it->first != code) entries_.insert(it, Entry(code, rec));
+    }
+    T* find(unsigned short code) const {
+      const auto it =
+          std::lower_bound(entries_.begin(), entries_.end(), Entry(code, nullptr), by_code);
+      return it != entries_.end() && it->first == code ? it->second : nullptr;
+    }
+
+   private:
+    using Entry = std::pair<unsigned short, T*>;
+    static bool by_code(const Entry& a, const Entry& b) { return a.first < b.first; }
+    std::vector<Entry> entries_;
+  };
+
+  Code_Index<const YM_Sub_Shp> sub_index_;
   bool bigfont_ = false;
   YM_Object_List glyphs_;
-  std::unordered_map<unsigned short, YM_Font_Char*> glyph_index_;
+  Code_Index<YM_Font_Char> glyph_index_;
+  bool reading_ = false;  // load_text is making glyphs: it indexes them all at the end
   bool loaded_ = false;
 };

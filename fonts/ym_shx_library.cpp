@@ -6,7 +6,6 @@
 
 #include "fonts/ym_font_file_p.h"
 #include "platform/gx/gx_pt_list.h"
-#include "platform/gx/gx_tran.h"
 #include "platform/gx/gx_void_list.h"
 #include "platform/win/text_codes.h"
 
@@ -221,18 +220,24 @@ bool YM_Shx_Library::char_2_ptlist(unsigned long code, Gx_Void_List& out, Gx_Pt&
   if (!(design > 0.0)) return false;  // above and below 0: no scale
   double s = height / design;
   if (ym_win::gbk_iequal(name().ascii(), "GBCBIG.SHX")) s *= 11.3;
-  const Gx_Tran m =
-      scale_transf(s * width_factor, s, 1.0) * translate_transf(Gx_Vec(pen.x, pen.y, pen.z));
+  // Scaled by (s * width_factor, s, 1) and moved to the pen: the product of a scale and a
+  // translation, applied directly rather than through a built transform (building one
+  // per character cost more than stroking a small glyph).
+  const double sx = s * width_factor, sy = s;
+  const Gx_Pt at = pen;
+  auto place = [sx, sy, &at](const Gx_Pt& p) {
+    return Gx_Pt(p.x * sx + at.x, p.y * sy + at.y, p.z + at.z);
+  };
   Gx_Void_List strokes;
   Gx_Pt end;
   Gx_Shx_Char::add_shx_char_to_list(glyph, strokes, end, &char_list_);
   if (strokes.count > 0) {
     for (void* p : strokes) {
       Gx_Pt_List* line = static_cast<Gx_Pt_List*>(p);
-      for (Gx_Pt_Node* n = line->head; n; n = n->next) n->pt = n->pt * m;
+      for (Gx_Pt_Node* n = line->head; n; n = n->next) n->pt = place(n->pt);
       out.add(line);
     }
-    end = end * m;
+    end = place(end);
     if (vertical)
       pen.y -= 1.2 * height;
     else

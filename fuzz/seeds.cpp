@@ -113,6 +113,31 @@ Seeds all_images() {
 }
 
 // ---- texts ------------------------------------------------------------------------------
+// First byte: the fill's scale (index into the target's table), then the definition text.
+Seeds hatch_pattern_seeds() {
+  const char* defs[] = {
+      "45,0,0,0,3;135,0,0,0,3",
+      ";;0,0,0,0,1;;",
+      "SOLID",
+      "_solid",
+      "-45,0,0,0,6,3,-3;45,0,0,0,6",
+      "0,0,0,0,0;90,1e300,1e300,0,1e-300",
+      "1e300,0,0,1,1,0,-1,0",
+      "nan,inf,,-inf,0x10,1e999",
+      "0,0,0",
+      "30,0.5,0.5,1,1.5,0.25,-0.25,0,-0.5",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* d : defs) {
+    Bytes b{static_cast<std::uint8_t>(i)};
+    const Bytes t = text(d);
+    b.insert(b.end(), t.begin(), t.end());
+    s.push_back({"hatch" + std::to_string(i++), b});
+  }
+  return s;
+}
+
 // First byte: the walk's factor (index into the target's table), then the definition.
 Seeds line_type_seeds() {
   const char* defs[] = {
@@ -373,6 +398,7 @@ const Entry kEntries[] = {
     {"fuzz_shx_unicode", [] { return shx_seeds(shape_fonts::Kind::kUnicode); }},
     {"fuzz_shape_bytes", shape_byte_seeds},
     {"fuzz_shp", shp_seeds},
+    {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
 };
 

@@ -1,6 +1,7 @@
 // The snap search of YM_Mouse_Tool and its aids (see ym_mouse_tool.h).
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/ym_globals.h"
 #include "core/ym_object.h"
@@ -61,7 +62,7 @@ void YM_Mouse_Tool::create_relation() {
     auto* e = static_cast<YM_Drawable*>(n->data);
     if (!e) continue;
     try {
-      if (!in_reach(e->rect(), cursor_point_, tol)) continue;
+      if (!in_reach(std::as_const(*e).rect(), cursor_point_, tol)) continue;
       if (!e->general().visibility()) continue;
     } catch (...) {
       continue;

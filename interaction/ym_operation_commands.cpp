@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/ym_block.h"
@@ -176,7 +177,7 @@ bool YM_Operation::rect_select(const Gx_Pt& p1, const Gx_Pt& p2, bool) {
     }
     if (e->general().lock()) continue;
 
-    const Gx_Rect& b = e->rect();
+    const Gx_Rect& b = std::as_const(*e).rect();
     const double bx0 = b.lt.x, bx1 = b.rb.x;
     const double by0 = g_y_dir ? b.rb.y : std::min(b.lt.y, b.rb.y);
     const double by1 = g_y_dir ? b.lt.y : std::max(b.lt.y, b.rb.y);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+#include <utility>
 
 #include "core/ym_drawing.h"
 #include "core/ym_layer.h"
@@ -46,12 +47,6 @@ int ym_device_coord(double v) {
 }
 
 namespace {
-
-// Host kinds that the paint loops paint whatever their boxes.
-bool is_uncullable(const YM_Object& o) {
-  const int id = o.object_id();
-  return id == YM_Object::kIdHost100 || id == YM_Object::kIdHost70 || id == YM_Object::kIdHost101;
-}
 
 // The entity of a list element; null for an object that is no entity.
 YM_Drawable* as_entity(YM_Object* o) {
@@ -268,13 +263,13 @@ void YM_Draw_Render::draw(HDC hdc) {
     const Gx_Rect visible = qdc_.drw_rect();
     coor_lines_.draw(mem, transf_, *this);
 
-    for (YM_Object* o = active_list_()->get_head(); o; o = o->next()) {
+    // The index answers the entities meeting the visible box (and the kinds painted
+    // whatever their boxes) in list order, without reading the entities it leaves out.
+    const std::vector<YM_Drawable*>& meeting = box_index_.query(*active_list_(), visible, true);
+    for (std::size_t i = 0; i < meeting.size(); ++i) {
       // The entities are scattered over the heap: fetch the next one while this one paints.
-      __builtin_prefetch(o->next());
-      YM_Drawable* e = as_entity(o);
-      if (!e) continue;
-      // The box first: a zoomed-in frame culls most entities without reading more of them.
-      if (!ym_box_meets(e->rect(), visible) && !is_uncullable(*e)) continue;
+      if (i + 1 < meeting.size()) __builtin_prefetch(meeting[i + 1]);
+      YM_Drawable* e = meeting[i];
       if (!ym_view_entity_visible(*e, false)) continue;
       if (e->status() == 2) continue;  // selected: shown by the overlay only
       if (e->general().lock())
@@ -342,7 +337,7 @@ void YM_Draw_Render::draw_select_list(Gx_Tran& view, Gx_Qdc& surface) {
     const Gx_Rect visible = surface.drw_rect();
     for (void* p : selection) {
       auto* e = static_cast<YM_Drawable*>(p);
-      if (!e || !ym_box_meets(e->rect(), visible)) continue;
+      if (!e || !ym_box_meets(std::as_const(*e).rect(), visible)) continue;
       e->draw(nullptr, surface, view);
       if (e->show_key_points) e->draw_key_point(mem, surface, view);
       note_painted_(e);
@@ -354,10 +349,8 @@ void YM_Draw_Render::draw_select_list(Gx_Tran& view, Gx_Qdc& surface) {
 void YM_Draw_Render::paint_entities_plain_(Gx_Qdc& surface, const Gx_Rect& box) {
   YM_Object_List* list = active_list_();
   if (!list) return;
-  for (YM_Object* o = list->get_head(); o; o = o->next()) {
-    YM_Drawable* e = as_entity(o);
-    if (!e || !ym_view_entity_visible(*e, false)) continue;
-    if (!ym_box_meets(e->rect(), box) && !is_uncullable(*e)) continue;
+  for (YM_Drawable* e : box_index_.query(*list, box, true)) {
+    if (!ym_view_entity_visible(*e, false)) continue;
     choose_color(surface, static_cast<COLORREF>(e->general().color()), true);
     e->draw(nullptr, surface, transf_);
   }

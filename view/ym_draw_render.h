@@ -77,6 +77,7 @@
 #include "platform/gx/gx_tran.h"
 #include "platform/gx/gx_void_list.h"
 #include "platform/win/win_types.h"
+#include "view/ym_box_index.h"
 #include "view/ym_coor_lines.h"
 
 class CxImage;
@@ -335,6 +336,8 @@ class YM_Draw_Render {
   long display_index_used_ = 0;
   long display_index_count_ = -1;
   int display_used_ = 0;
+  // The spatial index of the active list's entity boxes, for the paint loops and export.
+  YM_Box_Index box_index_;
   bool rendering_ = false;
   bool printing_ = false;
   Gx_Tran transf_;

@@ -219,12 +219,20 @@ bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long
   {
     Export_Pen pen(mem);
     YM_Object_List& list = drawing_->get_active_object_list();
-    for (YM_Object* o = list.get_head(); o; o = o->next()) {
-      if (!o->is_drawable()) continue;
-      auto* e = static_cast<YM_Drawable*>(o);
-      if (old_form ? !ym_view_entity_visible(*e, false) : !ym_box_meets(e->rect(), box)) continue;
-      pen.use(export_pen_color(e->general().color(), background));
-      e->draw(mem, qdc_, fit);
+    if (old_form) {
+      for (YM_Object* o = list.get_head(); o; o = o->next()) {
+        if (!o->is_drawable()) continue;
+        auto* e = static_cast<YM_Drawable*>(o);
+        if (!ym_view_entity_visible(*e, false)) continue;
+        pen.use(export_pen_color(e->general().color(), background));
+        e->draw(mem, qdc_, fit);
+      }
+    } else {
+      // The index answers the entities meeting the box, in list order.
+      for (YM_Drawable* e : box_index_.query(list, box, false)) {
+        pen.use(export_pen_color(e->general().color(), background));
+        e->draw(mem, qdc_, fit);
+      }
     }
   }
   // The bitmap leaves the memory DC before it is handed on or deleted.

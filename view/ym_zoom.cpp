@@ -3,6 +3,7 @@
 // translation of Z as drawing units applied before its uniform scale.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/ym_drawing.h"
 #include "core/ym_object.h"
@@ -156,7 +157,7 @@ bool YM_Draw_Render::zoom_all() {
     if (!o->is_drawable()) continue;
     auto* e = static_cast<YM_Drawable*>(o);
     if (!ym_view_entity_visible(*e, true)) continue;
-    const Gx_Rect& b = e->rect();
+    const Gx_Rect& b = std::as_const(*e).rect();
     if (e->object_id() == YM_Object::kIdInsert && b.is_degenerate()) continue;
     if (!finite(b)) continue;
     if (!any) {

@@ -122,6 +122,9 @@ int decode_body(png_structp png, png_infop info, MemIn* in, Decoded* out, std::v
   return 0;
 }
 
+// Deflate level of saved PNG files (1: fastest; zlib's default is 6).
+constexpr int kPngCompressionLevel = 1;
+
 int encode_body(png_structp png, png_infop info, const Picture* in, CxMemFile* f,
                 std::vector<BYTE>* row) {
   if (setjmp(png_jmpbuf(png))) return 1;
@@ -133,6 +136,12 @@ int encode_body(png_structp png, png_infop info, const Picture* in, CxMemFile* f
   if (in->xdpi > 0 || in->ydpi > 0)
     png_set_pHYs(png, info, static_cast<png_uint_32>(dpi_to_ppm(in->xdpi)),
                  static_cast<png_uint_32>(dpi_to_ppm(in->ydpi)), PNG_RESOLUTION_METER);
+  // Chosen for speed: a drawing's picture is mostly runs of one background colour, which
+  // the fastest deflate level with no row filter compresses nearly as well as the default
+  // level with adaptive filtering, in a fraction of the time (the wait matters more than
+  // the size). The stream stays a standard PNG that every reader decodes.
+  png_set_compression_level(png, kPngCompressionLevel);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_write_info(png, info);
   const size_t ch = alpha ? 4 : 3;
   for (long y = 0; y < in->height; ++y) {

@@ -39,7 +39,8 @@
 // Formats: BMP (own codec: 1/4/8/16/24/32-bit, RLE4, RLE8; writes 24-bit), GIF
 // (giflib: every frame of an animation, composed as a viewer shows it; writes one
 // 8-bit frame), JPG (libjpeg: RGB, grey, CMYK; writes baseline RGB), PNG (libpng: all
-// colour types, 16-bit reduced to 8; writes 8-bit RGB or RGBA), TIF (libtiff: every
+// colour types, 16-bit reduced to 8; writes 8-bit RGB or RGBA at deflate level 1 without
+// row filters, chosen for speed: pictures of drawings are mostly flat runs), TIF (libtiff: every
 // page is a frame; writes 8-bit RGB(A), LZW). The other format codes have no codec:
 // Load and Save answer false and leave the image empty/unchanged.
 //

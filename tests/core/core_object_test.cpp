@@ -187,6 +187,28 @@ TEST_F(ObjectTest, CopyConstructorCopiesLinksToo) {
   list.kill_all();
 }
 
+TEST_F(ObjectTest, HostTagsAreCopiedDeepAndReadAsMinusOneUntilWritten) {
+  Counted_Object a(1);
+  Counted_Object untouched(a);
+  a.host_tags[3] = 9;
+  EXPECT_EQ(untouched.host_tags[3], -1) << "a copy made before the write keeps the default";
+  Counted_Object b(a);
+  Counted_Object c(2);
+  c = a;
+  b.host_tags[3] = 10;
+  c.host_tags[0] = 11;
+  EXPECT_EQ(a.host_tags[3], 9) << "copies own their tags";
+  EXPECT_EQ(a.host_tags[0], -1);
+  EXPECT_EQ(b.host_tags[3], 10);
+  EXPECT_EQ(c.host_tags[3], 9);
+  // Assigning an untouched object's tags over written ones puts back every default.
+  c = untouched;
+  for (long t : c.host_tags) EXPECT_EQ(t, -1);
+  const YM_Object& read_only = b;
+  EXPECT_EQ(read_only.host_tags[3], 10);
+  EXPECT_EQ(read_only.host_tags[13], -1);
+}
+
 // ---- lose ------------------------------------------------------------------------------
 
 struct LoseCase {

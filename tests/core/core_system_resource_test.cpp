@@ -109,7 +109,14 @@ TEST_F(Resource_Fixture, RefusedNamesCacheNothing) {
     EXPECT_EQ(g_system_resource.load_font(name), nullptr) << '"' << name << '"';
   }
   EXPECT_EQ(g_system_resource.load_font(nullptr), nullptr);
+  // A file part of 256 characters or more would be cut into another name.
+  EXPECT_EQ(g_system_resource.load_font((std::string(300, 'a') + ".ttf").c_str()), nullptr);
+  EXPECT_EQ(g_system_resource.load_font((std::string(252, 'b') + ".shp").c_str()), nullptr);
   EXPECT_EQ(cached(), 0);
+  const std::string longest = std::string(251, 'c') + ".ttf";  // 255 characters: fits
+  YM_Font_Library* lib = g_system_resource.load_font(("dir/" + longest).c_str());
+  ASSERT_NE(lib, nullptr);
+  EXPECT_EQ(lib->file_name(), longest);
 }
 
 TEST_F(Resource_Fixture, TrueTypeKindsAndFaceNames) {

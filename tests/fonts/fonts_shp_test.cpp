@@ -162,6 +162,25 @@ TEST_F(Shp_Font, DealWithStrRunsABodyIntoTheCurrentGlyph) {
   EXPECT_EQ(lib.font_char_set(0x30), g);
 }
 
+// Codes in any order, repeated codes (the first glyph in file order answers) and glyphs a
+// host appends after loading.
+TEST_F(Shp_Font, GlyphsAreFoundByCodeWhateverTheirOrder) {
+  YM_Shp_Library& lib =
+      load("*090,1,z\n010,0\n*041,1,a\n020,0\n*050,1,p\n030,0\n*041,1,b\n040,0\n");
+  ASSERT_EQ(lib.glyph_count(), 4);
+  const YM_Font_Char* a = lib.font_char_set(0x41);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->end_pos(), Gx_Pt(2, 0));
+  EXPECT_EQ(lib.font_char_set(0x90)->end_pos(), Gx_Pt(1, 0));
+  EXPECT_EQ(lib.font_char_set(0x50)->end_pos(), Gx_Pt(3, 0));
+  EXPECT_EQ(lib.font_char_set(0x42), nullptr);
+  YM_Font_Char* later = lib.new_font_char(0x45);
+  EXPECT_NE(lib.new_font_char(0x41), a);
+  EXPECT_EQ(lib.font_char_set(0x45), later);
+  EXPECT_EQ(lib.font_char_set(0x41), a) << "a later glyph of a known code is not found";
+  EXPECT_EQ(lib.glyph_count(), 6);
+}
+
 // Sources of every kind cut at every character, and with characters replaced: loading
 // stays bounded and keeps the definitions before the damage.
 TEST_F(Shp_Font, DamagedSourcesLoadWhatTheyHold) {

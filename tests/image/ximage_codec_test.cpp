@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -427,6 +428,33 @@ TEST(CxImageGif, TransparentIndexLeavesThePreviousFrameVisible) {
   EXPECT_EQ(img.GetPixelColor(3, 2).rgbRed, 255) << dump("gif_transparent", img);
   EXPECT_FALSE(img.AlphaIsValid());
   EXPECT_EQ(img.GetFrameDelay(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CxImageCodec, PngIsWrittenAtTheFastestDeflateLevelAndStaysExact) {
+  // A picture like an exported drawing: a flat background with a few lines, wide enough
+  // for many deflate blocks.
+  CxImage src = make_pattern(1, 1);
+  ASSERT_TRUE(src.Create(640, 300, 24, CXIMAGE_FORMAT_BMP));
+  for (long y = 0; y < 300; ++y)
+    for (long x = 0; x < 640; ++x) {
+      const bool ink = x == y || x == 2 * y || y == 150;
+      src.SetPixelColor(x, y, ink ? RGB(10, 200, 30) : RGB(255, 255, 255));
+    }
+  std::vector<BYTE> png = encode(src, CXIMAGE_FORMAT_PNG);
+  ASSERT_GT(png.size(), 8u + 25u);
+  // The first IDAT chunk's zlib header: FLEVEL (the top two bits of FLG) 0 is "fastest".
+  const BYTE idat[] = {'I', 'D', 'A', 'T'};
+  auto at = std::search(png.begin(), png.end(), std::begin(idat), std::end(idat));
+  ASSERT_TRUE(at != png.end() && png.end() - at > 6);
+  EXPECT_EQ(at[4] & 0x0F, 8) << "deflate";
+  EXPECT_EQ(at[5] >> 6, 0) << "fastest level";
+  CxImage back(png.data(), static_cast<DWORD>(png.size()), CXIMAGE_FORMAT_PNG);
+  ASSERT_TRUE(back.IsValid());
+  EXPECT_EQ(max_diff(back, src), 0) << dump("png_fast", back);
 }
 
 }  // namespace
