@@ -21,6 +21,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_scope.h"
 #include "platform/win/kernel.h"
+#include "platform/win/metafile.h"
 #include "platform/win/user.h"
 
 namespace {
@@ -83,6 +84,7 @@ YM_Image::~YM_Image() {
   live_images().erase(this);
   delete image_;
   if (picture_) picture_->Release();
+  if (emf_) DeleteEnhMetaFile(emf_);
   delete[] filename_;
   delete_loops();
 }
@@ -341,6 +343,11 @@ bool YM_Image::draw_image(HDC hdc, long x, long y, long cx, long cy, long xsrc, 
   return true;
 }
 
+void YM_Image::emf(HENHMETAFILE h) {
+  if (emf_ && emf_ != h) DeleteEnhMetaFile(emf_);
+  emf_ = h;
+}
+
 void YM_Image::set_winmeta_filebits(unsigned, const unsigned char*, HDC, const METAFILEPICT*) {}
 
 // ---- geometry ------------------------------------------------------------------------------
@@ -539,7 +546,7 @@ void YM_Image::paint(HDC target, const Gx_Tran& view, bool) {
   if (picture_) {
     draw_image(target, box.left, box.bottom, W, -H, 0, 0, picture_width_, picture_height_);
   } else if (emf_) {
-    // No metafile player in this build: a metafile source draws nothing.
+    PlayEnhMetaFile(target, emf_, &box);
   } else if (raster && raster->IsValid()) {
     raster->Draw2(target, box);
   }

@@ -53,8 +53,11 @@
 // copy_to_1 is the same. The copy constructor and assignment are deleted: a member-wise
 // copy would share the sources.
 //
-// Metafiles: this build has no metafile player. emf(h) stores a handle that draws nothing
-// and is never deleted; set_winmeta_filebits leaves the image without a metafile.
+// Metafiles: emf(h) hands the image an enhanced metafile (SetEnhMetaFileBits); the image
+// owns it from then on (deletes it when replaced or when the image goes) and plays it with
+// its frame onto the image's rectangle. Copies do not take it (sources stay with their
+// owner). Windows metafiles are not read in this build: set_winmeta_filebits leaves the
+// image without a metafile.
 //
 // Limits: get_pts answers null past kMaxSamples samples; GIF frames together above
 // kMaxFrameBytes of pixel memory are refused (the load fails).
@@ -130,7 +133,7 @@ class YM_Image : public YM_Drawable {
   bool LoadPictureFile(const char* name);
   bool draw_image(HDC hdc, long x, long y, long cx, long cy, long xsrc, long ysrc, long cxsrc,
                   long cysrc);
-  // No metafile player in this build: nothing is made (see the file comment).
+  // Windows metafiles are not read in this build: nothing is made (see the file comment).
   void set_winmeta_filebits(unsigned size, const unsigned char* bits, HDC hdc,
                             const METAFILEPICT* mfp);
 
@@ -164,7 +167,8 @@ class YM_Image : public YM_Drawable {
   void alpha(unsigned short a) { alpha_ = a; }
   unsigned short alpha() const { return alpha_; }
   HENHMETAFILE emf() const { return emf_; }
-  void emf(HENHMETAFILE h) { emf_ = h; }
+  // Takes ownership of `h` (the metafile it replaces is deleted).
+  void emf(HENHMETAFILE h);
   IPicture* picture() const { return picture_; }
   long picture_width() const { return picture_width_; }
   long picture_height() const { return picture_height_; }

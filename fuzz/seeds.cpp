@@ -18,6 +18,7 @@
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
 #include "tests/fonts/support_shape_fonts.h"
+#include "tests/support/metafile_support.h"
 
 namespace {
 
@@ -315,6 +316,63 @@ Seeds outline_seeds() {
   return s;
 }
 
+// Enhanced metafiles: every played record kind, objects made, selected and deleted.
+Seeds metafile_seeds() {
+  using darvo_test::EmfWriter;
+  enum : std::uint32_t {
+    kPolygon = 3,
+    kPolyline = 4,
+    kSetBkMode = 18,
+    kSetPolyFillMode = 19,
+    kSetRop2 = 20,
+    kSetTextColor = 24,
+    kSetBkColor = 25,
+    kMoveToEx = 27,
+    kSaveDc = 33,
+    kRestoreDc = 34,
+    kCreatePen = 38,
+    kCreateBrush = 39,
+    kDeleteObject = 40,
+    kEllipse = 42,
+    kLineTo = 54,
+    kPolygon16 = 86,
+    kPolyline16 = 87,
+  };
+  Seeds s;
+  EmfWriter shapes(64, 48, 4);
+  shapes.rec(kCreatePen, {1, PS_DASH, 2, 0, 0xFF})
+      .rec(kCreateBrush, {2, BS_SOLID, 0xFF0000, 0})
+      .rec(kCreateBrush, {3, BS_HATCHED, 0x00FF00, HS_CROSS})
+      .rec(EmfWriter::kSelectObject, {1})
+      .rec(EmfWriter::kSelectObject, {2})
+      .rec(EmfWriter::kRectangle, {2, 2, 30, 20})
+      .rec(kSaveDc, {})
+      .rec(EmfWriter::kSelectObject, {3})
+      .rec(kSetBkMode, {OPAQUE})
+      .rec(kSetBkColor, {0x00FFFF})
+      .rec(kSetTextColor, {0})
+      .rec(kSetRop2, {R2_XORPEN})
+      .rec(kEllipse, {30, 2, 60, 30})
+      .rec(kRestoreDc, {-1})
+      .rec(kDeleteObject, {3})
+      .rec(kMoveToEx, {1, 40})
+      .rec(kLineTo, {60, 44})
+      .rec(kSetPolyFillMode, {WINDING})
+      .rec(kPolyline, {0, 0, 0, 0, 3, 5, 44, 20, 30, 40, 46})
+      .rec(kPolygon, {0, 0, 0, 0, 3, 5, 5, 20, 30, 40, 6})
+      .rec(kPolygon16, {0, 0, 0, 0, 3, (4 << 16) | 50, (20 << 16) | 62, (40 << 16) | 56})
+      .rec(kPolyline16, {0, 0, 0, 0, 2, (1 << 16) | 1, (47 << 16) | 63})
+      .rec(EmfWriter::kSelectObject, {EmfWriter::kStock | NULL_PEN})
+      .rec(kDeleteObject, {1});
+  s.emplace_back("shapes.emf", shapes.finish());
+  EmfWriter stock(8, 8, 1);
+  stock.rec(EmfWriter::kSelectObject, {EmfWriter::kStock | BLACK_BRUSH})
+      .rec(EmfWriter::kRectangle, {0, 0, 9, 9});
+  s.emplace_back("stock.emf", stock.finish());
+  s.emplace_back("empty.emf", EmfWriter(1, 1, 0).finish());
+  return s;
+}
+
 struct Entry {
   const char* target;
   Seeds (*make)();
@@ -328,6 +386,7 @@ const Entry kEntries[] = {
     {"fuzz_image_tif", [] { return image_seeds(CXIMAGE_FORMAT_TIF); }},
     {"fuzz_image_detect", all_images},
     {"fuzz_picture", all_images},
+    {"fuzz_metafile", metafile_seeds},
     {"fuzz_line_type", line_type_seeds},
     {"fuzz_strings", string_seeds},
     {"fuzz_delta_coding", [] { return programs(1); }},

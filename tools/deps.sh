@@ -1,5 +1,5 @@
 # Sourced by the quick-start scripts: installs the Debian packages the build needs.
-DARVO_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev gifsicle
+DARVO_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev gifsicle libuemf-dev
   libfreetype-dev libpng-dev libjpeg-dev libgif-dev libtiff-dev zlib1g-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-urw-base35 fonts-freefont-otf locales clang-format)
 # The fuzz targets (tools/fuzz.sh): clang and its libFuzzer runtime.

@@ -22,6 +22,7 @@ enum class HandleTag : std::uint32_t {
   gdi = 1,
   window = 2,
   global_memory = 3,
+  metafile = 4,
   // Above 6, so that no key handle is ever one of the predefined keys 0x80000000..6.
   registry_key = 8,
 };

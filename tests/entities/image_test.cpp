@@ -20,9 +20,11 @@
 #include "platform/image/ximage.h"
 #include "platform/win/host_window.h"
 #include "platform/win/kernel.h"
+#include "platform/win/metafile.h"
 #include "platform/win/user.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/image/support_image.h"
+#include "tests/support/metafile_support.h"
 
 namespace {
 
@@ -528,6 +530,44 @@ TEST_F(Image_Test, TimerTicksTouchOnlyLiveImagesOnTheirWindow) {
   EXPECT_EQ(ym_win::live_timer_count(), 0);
   ym_win::pump_timers(300);
   ym_win::destroy_window(other);
+}
+
+// A metafile source plays with its frame on the image's rectangle; the image owns it.
+TEST_F(Image_Test, MetafileSourcePlaysOnTheImageRectangle) {
+  using darvo_test::EmfWriter;
+  // A 4 x 4 frame filled black (a null pen's rectangle leaves out the right and bottom
+  // edges, so it runs one past the frame).
+  auto black_frame = [] {
+    EmfWriter w(4, 4, 1);
+    w.rec(EmfWriter::kSelectObject, {EmfWriter::kStock | BLACK_BRUSH})
+        .rec(EmfWriter::kSelectObject, {EmfWriter::kStock | NULL_PEN})
+        .rec(EmfWriter::kRectangle, {0, 0, 5, 5});
+    const std::vector<std::uint8_t> b = w.finish();
+    return SetEnhMetaFileBits(static_cast<UINT>(b.size()), b.data());
+  };
+  const std::size_t live = ym_win::live_metafiles();
+  auto* img = new YM_Image();
+  img->center(Gx_Pt(8, 8, 0));
+  img->width(8);
+  img->height(8);
+  img->spare_word1 = 3;  // green frame
+  img->build_draw();
+  HENHMETAFILE first = black_frame();
+  ASSERT_NE(first, nullptr);
+  img->emf(first);
+  img->emf(black_frame());  // the first is deleted
+  EXPECT_EQ(ym_win::live_metafiles(), live + 1);
+  EXPECT_FALSE(DeleteEnhMetaFile(first));
+  entity_test::Dc_Paint on_dc = paint_on_dc(*img, y_up_view(16), 16, 16);
+  EXPECT_TRUE(on_dc.balanced());
+  const auto& px = on_dc.pixels;
+  // Inside the rectangle (4..12 on both axes) black, outside white.
+  EXPECT_EQ(px.at(8, 8), 0u) << entity_test::dump("image_emf", px);
+  EXPECT_EQ(px.at(6, 10), 0u);
+  EXPECT_EQ(px.at(1, 1), 0xFFFFFFu);
+  EXPECT_EQ(px.at(14, 8), 0xFFFFFFu);
+  delete img;
+  EXPECT_EQ(ym_win::live_metafiles(), live);
 }
 
 }  // namespace
