@@ -12,6 +12,12 @@ jobs=$(nproc)
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 status=0
+# Test names must be stable for `ctest -R`: a parameter without a printer shows its bytes.
+if ctest --preset asan -N | grep -q 'object <'; then
+  echo "test names with raw parameter bytes (give the case struct a PrintTo):" >&2
+  ctest --preset asan -N | grep 'object <' | head -5 >&2
+  status=1
+fi
 ctest --preset asan -j "$jobs" || status=1
 cmake --preset release-tests
 cmake --build --preset release-tests -j "$jobs"

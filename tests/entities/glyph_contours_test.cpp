@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -33,6 +35,10 @@ struct Glyph_Case {
   BYTE charset;
   UINT code;  // code page 936
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Glyph_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Glyph_Case kGlyphs[] = {
     {"DejaVuA", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu Sans", ANSI_CHARSET,

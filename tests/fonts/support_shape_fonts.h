@@ -3,6 +3,7 @@
 // with their shape sources, built from the published file layouts, and the comparison of
 // a compiled glyph's strokes with its source glyph's runs.
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct Shape {
 };
 
 enum class Kind { kShapes, kBig, kUnicode };
+// Test names show the kind, not its bytes.
+inline void PrintTo(Kind k, std::ostream* os) {
+  *os << (k == Kind::kShapes ? "shapes" : k == Kind::kBig ? "big" : "unicode");
+}
 
 struct Font {
   Kind kind = Kind::kShapes;

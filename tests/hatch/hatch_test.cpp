@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -174,6 +176,10 @@ struct Gradient_Case {
   int first;         // 0: the left (top) edge is colour 0, 1: colour 1
   bool cylinder;     // the middle holds the other colour
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Gradient_Case& c, std::ostream* os) {
+  *os << (c.name ? c.name : "(none)");
+}
 
 class Hatch_Gradient : public Hatch_Test, public ::testing::WithParamInterface<Gradient_Case> {};
 

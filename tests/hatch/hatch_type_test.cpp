@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -51,6 +53,10 @@ struct Text_Case {
   const char* name;                // name after setting the text
   std::vector<std::string> lines;  // lines after it (the pattern starts with "old")
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Text_Case& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class DefinitionText : public ::testing::TestWithParam<Text_Case> {};
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <fstream>
 #include <random>
@@ -80,6 +82,10 @@ struct Angle_Case {
   double theta;
   bool reverse;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Angle_Case& c, std::ostream* os) {
+  *os << "angle " << c.first;
+}
 
 class LineAngle : public ::testing::TestWithParam<Angle_Case> {};
 
@@ -131,6 +137,10 @@ struct Bad_Case {
   int lines;  // over the 10 x 10 square
   bool ok;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Bad_Case& c, std::ostream* os) {
+  *os << '"' << c.definition << "\" scale " << c.scale;
+}
 
 class PatternFillInput : public ::testing::TestWithParam<Bad_Case> {};
 

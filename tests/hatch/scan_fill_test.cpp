@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <random>
 #include <vector>
@@ -198,6 +200,10 @@ struct Setting_Case {
   double angle;
   int lines;  // over the 10 x 10 square
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Setting_Case& c, std::ostream* os) {
+  *os << "scale " << c.scale << " angle " << c.angle;
+}
 
 class ScanFillSettings : public ::testing::TestWithParam<Setting_Case> {};
 

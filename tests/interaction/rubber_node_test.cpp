@@ -3,6 +3,8 @@
 // covered), entity lists, and far-away or degenerate input.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -112,6 +114,10 @@ struct Kind_Case {
   const char* name;
   std::function<std::unique_ptr<YM_Rubber_Node>()> make;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Kind_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 Gx_Pt_List& corner_points() {
   static Gx_Pt_List list;

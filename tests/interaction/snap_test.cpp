@@ -4,6 +4,8 @@
 // entities that leave the drawing.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <limits>
 #include <string>
@@ -55,6 +57,10 @@ struct Rank_Case {
   Gx_Pt at_b;
   bool a_wins;
 };
+// Test names show the case, not its bytes.
+void PrintTo(const Rank_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // a and b both in reach of the cursor at (0, 0); each order of arrival gives the same best.
 const Rank_Case kRanks[] = {
