@@ -114,6 +114,16 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
   return TRUE;
 }
 
+// A negative extent mirrors; the rectangle then runs from pos back over |extent| pixels,
+// pos included (so pos = w - 1, extent = -w mirrors a whole bitmap in place). Makes the
+// extent positive and toggles `flip` for each mirrored one.
+static void unmirror(long long& pos, long long& extent, bool& flip) {
+  if (extent >= 0) return;
+  pos += extent + 1;
+  extent = -extent;
+  flip = !flip;
+}
+
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, int src_y,
                 int src_width, int src_height, DWORD rop) {
   if (width == src_width && height == src_height && width > 0 && height > 0)
@@ -132,28 +142,10 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_
   bool fx = false, fy = false;
   long long X = x, Y = y, W = width, H = height, SX = src_x, SY = src_y, SW = src_width,
             SH = src_height;
-  // A negative extent mirrors; the rectangle then runs from x back over |w| pixels,
-  // x included (so x = w - 1, w = -w mirrors a whole bitmap in place).
-  if (W < 0) {
-    X += W + 1;
-    W = -W;
-    fx = !fx;
-  }
-  if (H < 0) {
-    Y += H + 1;
-    H = -H;
-    fy = !fy;
-  }
-  if (SW < 0) {
-    SX += SW + 1;
-    SW = -SW;
-    fx = !fx;
-  }
-  if (SH < 0) {
-    SY += SH + 1;
-    SH = -SH;
-    fy = !fy;
-  }
+  unmirror(X, W, fx);
+  unmirror(Y, H, fy);
+  unmirror(SX, SW, fx);
+  unmirror(SY, SH, fy);
   long long x0 = std::max<long long>(X, t.box.left), x1 = std::min<long long>(X + W, t.box.right);
   long long y0 = std::max<long long>(Y, t.box.top), y1 = std::min<long long>(Y + H, t.box.bottom);
   if (x0 >= x1 || y0 >= y1) return TRUE;
@@ -205,28 +197,10 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int s
   bool fx = false, fy = false;
   long long X = x, Y = y, W = width, H = height, SX = src_x, SY = src_y, SW = src_width,
             SH = src_height;
-  // A negative extent mirrors; the rectangle then runs from x back over |w| pixels,
-  // x included (so x = w - 1, w = -w mirrors a whole bitmap in place).
-  if (W < 0) {
-    X += W + 1;
-    W = -W;
-    fx = !fx;
-  }
-  if (H < 0) {
-    Y += H + 1;
-    H = -H;
-    fy = !fy;
-  }
-  if (SW < 0) {
-    SX += SW + 1;
-    SW = -SW;
-    fx = !fx;
-  }
-  if (SH < 0) {
-    SY += SH + 1;
-    SH = -SH;
-    fy = !fy;
-  }
+  unmirror(X, W, fx);
+  unmirror(Y, H, fy);
+  unmirror(SX, SW, fx);
+  unmirror(SY, SH, fy);
   // Top row of the source rectangle in top-down picture terms.
   long long top = bottom_up ? DH - SY - SH : SY;
   int lines = static_cast<int>(SH);
