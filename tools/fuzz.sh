@@ -30,7 +30,7 @@ fi
 case "$budget" in '' | *[!0-9]*) echo "fuzz.sh: budget must be whole seconds" >&2; exit 2 ;; esac
 
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${DARVO_JOBS:-$(nproc)}"
 
 out=build/fuzz
 mapfile -t targets < "$out/fuzz/targets.txt"

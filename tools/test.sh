@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 . tools/deps.sh
 ensure_packages
 ./tools/check_format.sh
-jobs=$(nproc)
+jobs=${DARVO_JOBS:-$(nproc)}  # a shared machine may ask for fewer
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 status=0
