@@ -157,6 +157,25 @@ TEST_F(Text_Test, AFailingBuilderLeavesAnEmptyNodeAndStoresTheCorners) {
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->total(), 0);
   EXPECT_NE(t->bound_pts(), nullptr);
+  // Values that are not finite build no strokes and keep the box finite.
+  for (int which = 0; which < 4; ++which) {
+    SCOPED_TRACE(which);
+    YM_Text* bad = make(Gx_Pt(1, 1, 0), "AB");
+    const double nan = std::nan("");
+    if (which == 0) bad->text_style().height(nan);
+    if (which == 1) bad->text_style().angle(INFINITY);
+    if (which == 2) bad->text_style().width_scale(nan);
+    if (which == 3) bad->text_style().oblique_angle(nan);
+    bad->build_draw();
+    auto* n = dynamic_cast<YM_Draw_Lines_Sets*>(bad->draw_node());
+    ASSERT_NE(n, nullptr);
+    for (int i = 0; i < n->total(); ++i) {
+      ASSERT_TRUE(std::isfinite(n->all_pts()[i].x) && std::isfinite(n->all_pts()[i].y));
+    }
+    if (which < 3) EXPECT_EQ(n->total(), 0);
+    const Gx_Rect& r = static_cast<const YM_Text*>(bad)->rect();
+    EXPECT_TRUE(std::isfinite(r.lt.x) && std::isfinite(r.rb.y));
+  }
 }
 
 TEST_F(Text_Test, PropertyCodes) {
