@@ -4,6 +4,7 @@
 // api_ym_make_text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -343,7 +344,9 @@ TEST_F(Text_Test, CopiesAreDeep) {
   ASSERT_NE(c, nullptr);
   Text_Fields::of(*c).expect_eq(Text_Fields::of(*t), "clone");
   EXPECT_NE(&c->text_style(), &t->text_style());
-  EXPECT_EQ(c->bound_pts(), nullptr) << "corners are not copied";
+  ASSERT_NE(c->bound_pts(), nullptr) << "corners travel with the copy";
+  EXPECT_NE(c->bound_pts(), t->bound_pts());
+  expect_pt(c->bound_pts()[2], t->bound_pts()[2], "copied rt corner");
   EXPECT_EQ(c->draw_node(), nullptr);
   YM_Object* existing = new YM_Text();
   ASSERT_TRUE(t->copy_to(existing));
@@ -389,6 +392,8 @@ TEST_F(Text_Test, UndoRestoresEveryWriterAndTransform) {
     SCOPED_TRACE(c.what);
     YM_Text* t = make();
     const Text_Fields before = Text_Fields::of(*t);
+    Gx_Pt corners[4];
+    std::copy(t->bound_pts(), t->bound_pts() + 4, corners);
     recording(true);
     begin_command(c.what);
     c.change(*t);
@@ -397,6 +402,8 @@ TEST_F(Text_Test, UndoRestoresEveryWriterAndTransform) {
     undo(touched);
     ASSERT_TRUE(touched.contains(t));
     Text_Fields::of(*t).expect_eq(before, "undone");
+    ASSERT_NE(t->bound_pts(), nullptr);
+    for (int i = 0; i < 4; ++i) expect_pt(t->bound_pts()[i], corners[i], "corner undone");
   }
 
   // Transforms recorded by their caller: turn, scale and mirror, undone and redone.
