@@ -211,3 +211,17 @@ inline constexpr int kTransparent = -216;  // int, write: transparent colour fro
 inline constexpr int kInterval = -220;     // int, write: frame interval in milliseconds
 inline constexpr int kSource = -300;       // string, write: the picture file
 }  // namespace ym_image_code
+
+// ---- group and embedded group (YM_Group, YM_Embed) ---------------------------------------
+namespace ym_group_code {
+// point: -3, -4, -9, -10, -13, -14 of the box (ym_entity_code)
+// real
+inline constexpr int kPatternScale = -123;  // the first hatch member's pattern scale
+inline constexpr int kIgnoredReal = -114;   // write: ignored
+// int
+inline constexpr int kBackColor = -219;  // write: COLORREF, -1 none
+// string
+inline constexpr int kIgnoredString = -302;      // write: ignored
+inline constexpr int kPatternName = -308;        // the first hatch member's pattern name
+inline constexpr int kPatternDefinition = -312;  // write: forwarded to the first hatch member
+}  // namespace ym_group_code
