@@ -228,3 +228,17 @@ inline constexpr int kText = -301;      // the text (GBK bytes)
 inline constexpr int kMainFont = -303;  // read: the main font's name; write: by file name
 inline constexpr int kBigFont = -307;   // read only: the big font's name
 }  // namespace ym_text_code
+
+// ---- group and embedded group (YM_Group, YM_Embed) ---------------------------------------
+namespace ym_group_code {
+// point: -3, -4, -9, -10, -13, -14 of the box (ym_entity_code)
+// real
+inline constexpr int kPatternScale = -123;  // the first hatch member's pattern scale
+inline constexpr int kIgnoredReal = -114;   // write: ignored
+// int
+inline constexpr int kBackColor = -219;  // write: COLORREF, -1 none
+// string
+inline constexpr int kIgnoredString = -302;      // write: ignored
+inline constexpr int kPatternName = -308;        // the first hatch member's pattern name
+inline constexpr int kPatternDefinition = -312;  // write: forwarded to the first hatch member
+}  // namespace ym_group_code
