@@ -78,6 +78,15 @@ HDC CreateEnhMetaFileA(HDC reference, LPCSTR file, const RECT* frame, LPCSTR des
 // cannot be written). The DC is deleted in every case it names a metafile DC.
 HENHMETAFILE CloseEnhMetaFile(HDC hdc);
 
+// An enhanced metafile made from the `size` bytes of a Windows metafile (standard header,
+// optionally preceded by a placeable header), or null when they are not one. `reference`
+// is not used; `picture`, when given with MM_ANISOTROPIC or MM_ISOTROPIC and positive
+// extents (0.01 mm), sets the frame; otherwise the frame comes from the placeable header,
+// else from the file's window extent at 96 pixels per inch. See wmf_reader.cpp for the
+// records converted.
+HENHMETAFILE SetWinMetaFileBits(UINT size, const BYTE* data, HDC reference,
+                                const METAFILEPICT* picture);
+
 namespace ym_win {
 // Live metafile handles (for leak checks).
 std::size_t live_metafiles();
