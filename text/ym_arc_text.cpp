@@ -328,7 +328,7 @@ void YM_Arc_Text::build_draw() {
     return;
   }
   make_chars_();
-  place_chars_();
+  if (!place_chars_()) text_list_.kill_all();  // the numbers give no finite layout
   if (!api_ym_get_entity_list_rect(text_list_, rect())) collapse_box_();
 }
 
@@ -354,9 +354,9 @@ void YM_Arc_Text::make_chars_() {
   api_rec_cmd_continue(state);
 }
 
-void YM_Arc_Text::place_chars_() {
+bool YM_Arc_Text::place_chars_() {
   const int n = static_cast<int>(text_list_.count());
-  if (n == 0) return;
+  if (n == 0) return true;
   const double r = radius_;
   const double big_r = baseline_radius_();
   // Widths as built at the origin: a blank's (0) becomes the gap. plain keeps the box.
@@ -383,6 +383,8 @@ void YM_Arc_Text::place_chars_() {
   double e1 = end_angle_ - left_offset_ / r;
   if (e1 <= 0) e1 += kTwoPi;
   const double g = space_ / big_r;
+  // Finite values can still divide into infinite angles (an offset over a tiny radius).
+  if (!std::isfinite(s1) || !std::isfinite(e1) || !std::isfinite(g)) return false;
 
   // Text from one end: from `from_end` clockwise, or (turned) from `from_start`
   // counter-clockwise.
@@ -463,6 +465,13 @@ void YM_Arc_Text::place_chars_() {
       break;  // the characters stay at the origin
   }
   api_rec_cmd_continue(state);
+  for (YM_Text* c : t) {
+    if (!std::isfinite(c->base_pos().x) || !std::isfinite(c->base_pos().y) ||
+        !std::isfinite(c->text_style().angle())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void YM_Arc_Text::translate(const Gx_Tran& tran, short mode) {

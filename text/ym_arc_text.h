@@ -19,8 +19,9 @@
 //
 // Input that gives no characters (documented result, nothing is placed): no text or an
 // empty one; a radius that is not above 0; a baseline radius that is not above 0; any of
-// the centre, angles, radius, offsets, gap, height or width factor not finite. The box is
-// then the degenerate box at the centre (the origin when the centre is not finite). A
+// the centre, angles, radius, offsets, gap, height or width factor not finite, or a
+// layout that comes out not finite (an offset over a radius near 0). The box is then the
+// degenerate box at the centre (the origin when the centre is not finite). A
 // character wider than twice the baseline radius takes half a turn (its half angle is
 // capped at a quarter turn).
 //
@@ -151,7 +152,8 @@ class YM_Arc_Text : public YM_Drawable {
   bool placeable_() const;
   double baseline_radius_() const;
   void make_chars_();
-  void place_chars_();
+  // False when the layout comes out not finite.
+  bool place_chars_();
   void collapse_box_();
 
   YM_Object_List text_list_;  // owned YM_Text characters

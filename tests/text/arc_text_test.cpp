@@ -268,6 +268,14 @@ TEST_F(Arc_Text_Test, InputThatPlacesNothingLeavesNoCharacters) {
       {"gap NaN", [](YM_Arc_Text& a) { a.space(kNan); }, Gx_Pt(3, 4)},
       {"offset infinite", [](YM_Arc_Text& a) { a.left_offset(-kInf); }, Gx_Pt(3, 4)},
       {"centre NaN", [](YM_Arc_Text& a) { a.center_pos(Gx_Pt(kNan, 4, 0)); }, Gx_Pt(0, 0)},
+      {"offset over a subnormal radius",
+       [](YM_Arc_Text& a) {
+         a.radius(1.6e-311);
+         a.arc_offset(-2016);
+         a.outside(false);
+         a.left_offset(-2012);
+       },
+       Gx_Pt(3, 4)},
   };
   for (const Case& c : cases) {
     auto a = arc("AB", 1);
