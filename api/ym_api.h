@@ -108,4 +108,5 @@
 
 // ---- api/ -------------------------------------------------------------------------------
 #include "api/ym_create_entities.h"
+#include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"

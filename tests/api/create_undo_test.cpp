@@ -131,6 +131,59 @@ std::vector<Undo_Case> undo_cases() {
          group_members().add(as<void>(api_ym_create_rect(0, 0, 1, 1)));
        },
        [] { return api_ym_create_group(nullptr, group_members()) != 0; }},
+      {"layer", nullptr,
+       [] {
+         YM_Layer* l = nullptr;
+         return api_ym_create_layer(l, "undo layer", 0xFF, 0, true, false, false);
+       }},
+      {"line type", nullptr,
+       [] {
+         const double v[2] = {1, -1}, one[2] = {1, 1};
+         const short z[2] = {0, 0};
+         YM_Line_Type* lt = nullptr;
+         return api_ym_create_line_type(lt, "UNDO", "", 2, 2, v, one, kZeros, kZeros, kZeros, z,
+                                        z) != 0;
+       }},
+      {"viewport", nullptr,
+       [] {
+         YM_Named_View* v = nullptr;
+         return api_ym_create_viewport(v, "undo view") != 0;
+       }},
+      {"block definition", nullptr,
+       [] {
+         YM_Block* b = nullptr;
+         return api_ym_create_block(b, "defined", kP) && api_ym_create_circle(0, 0, 1) != 0 &&
+                api_ym_end_block(b);
+       }},
+      {"definition filling an empty block",
+       [] { api_ym_create_insert("later", Gx_Pt(), 1, 1, 1, 0, true); },
+       [] {
+         YM_Block* b = nullptr;
+         return api_ym_create_block(b, "later", kP) && api_ym_create_rect(0, 0, 1, 1) != 0 &&
+                api_ym_end_block(b);
+       }},
+      {"block of copies",
+       [] {
+         group_members().remove_all();
+         group_members().add(as<void>(api_ym_create_circle(3, 3, 1)));
+       },
+       [] { return api_ym_create_block("copies", "", Gx_Pt(1, 1, 0), group_members()) != 0; }},
+      {"block of copies filling an empty block",
+       [] {
+         api_ym_create_insert("copies later", Gx_Pt(), 1, 1, 1, 0, true);
+         group_members().remove_all();
+         group_members().add(as<void>(api_ym_create_circle(3, 3, 1)));
+       },
+       [] {
+         return api_ym_create_block("copies later", "", Gx_Pt(1, 1, 0), group_members()) != 0;
+       }},
+      {"insert", nullptr,
+       [] {
+         YM_Insert* i = nullptr;
+         return api_ym_create_insert(i, kP, 1, 1, 1, 0, "made by the insert");
+       }},
+      {"insert added", nullptr,
+       [] { return api_ym_create_insert("added", Gx_Pt(), 2, 2, 1, 1, true) != 0; }},
   };
 }
 
