@@ -3,6 +3,7 @@
 // the free functions, work on entity lists and drive an operation.
 #include "api/ym_image_files.h"
 #include "api/ym_list_queries.h"
+#include "api/ym_list_transform.h"
 #include "core/ym_block.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"

@@ -34,3 +34,12 @@ class List_Fixture : public entity_test::Entity_Fixture {
 };
 
 }  // namespace api_list_test
+
+namespace api_list_test {
+
+// Painted pixels (not `background`) of a that have no painted pixel of b within one pixel
+// (Chebyshev distance), counted.
+int unmatched_pixels(const ym_win::BitmapPixels& a, const ym_win::BitmapPixels& b,
+                     std::uint32_t background = 0xFFFFFF);
+
+}  // namespace api_list_test

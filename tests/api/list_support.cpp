@@ -36,3 +36,26 @@ void List_Fixture::free_segments(Gx_Void_List& segments) {
 }
 
 }  // namespace api_list_test
+
+namespace api_list_test {
+
+int unmatched_pixels(const ym_win::BitmapPixels& a, const ym_win::BitmapPixels& b,
+                     std::uint32_t background) {
+  int unmatched = 0;
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) {
+      if (a.at(x, y) == background) continue;
+      bool found = false;
+      for (int dy = -1; dy <= 1 && !found; ++dy)
+        for (int dx = -1; dx <= 1 && !found; ++dx) {
+          const int u = x + dx;
+          const int v = y + dy;
+          if (u >= 0 && v >= 0 && u < b.width && v < b.height && b.at(u, v) != background)
+            found = true;
+        }
+      if (!found) ++unmatched;
+    }
+  return unmatched;
+}
+
+}  // namespace api_list_test
