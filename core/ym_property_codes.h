@@ -211,3 +211,20 @@ inline constexpr int kTransparent = -216;  // int, write: transparent colour fro
 inline constexpr int kInterval = -220;     // int, write: frame interval in milliseconds
 inline constexpr int kSource = -300;       // string, write: the picture file
 }  // namespace ym_image_code
+
+// ---- single-line text (YM_Text) --------------------------------------------------------
+namespace ym_text_code {
+// point
+inline constexpr int kBasePoint = -5;  // read and write
+inline constexpr int kCornerRb = -10;  // write: the right-bottom corner (made from the box)
+// real (the own style's values; writers take a snapshot first)
+inline constexpr int kAngle = -102;   // radians
+inline constexpr int kAngle2 = -111;  // the same angle under its second code
+inline constexpr int kHeight = -112;
+inline constexpr int kWidthFactor = -113;
+inline constexpr int kOblique = -115;  // radians
+// string
+inline constexpr int kText = -301;      // the text (GBK bytes)
+inline constexpr int kMainFont = -303;  // read: the main font's name; write: by file name
+inline constexpr int kBigFont = -307;   // read only: the big font's name
+}  // namespace ym_text_code

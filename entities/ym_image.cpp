@@ -123,6 +123,18 @@ void YM_Image::drop_frames() {
   frame_index_ = 0;
 }
 
+void YM_Image::release_raster() {
+  drop_frames();
+  image(nullptr);
+}
+
+void YM_Image::release_picture() {
+  if (picture_) picture_->Release();
+  picture_ = nullptr;
+  picture_width_ = picture_height_ = 0;
+  emf(nullptr);
+}
+
 void YM_Image::free_samples() {
   samples_.clear();
   samples_.shrink_to_fit();

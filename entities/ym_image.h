@@ -179,6 +179,12 @@ class YM_Image : public YM_Drawable {
   HENHMETAFILE emf() const { return emf_; }
   // Takes ownership of `h` (the metafile it replaces is deleted).
   void emf(HENHMETAFILE h);
+  // Releases the raster sources: the bitmap and every animation frame (the frame timer
+  // stops). The OLE picture and the metafile stay.
+  void release_raster();
+  // Releases the OLE picture (its size becomes 0) and the metafile. The bitmap and the
+  // frames stay.
+  void release_picture();
   IPicture* picture() const { return picture_; }
   long picture_width() const { return picture_width_; }
   long picture_height() const { return picture_height_; }
