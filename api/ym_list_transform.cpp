@@ -2,6 +2,7 @@
 #include "api/ym_list_transform.h"
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -17,6 +18,8 @@
 #include "hatch/ym_hatch_type.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
+#include "text/ym_text.h"
+#include "text/ym_text_style.h"
 
 using ym_api_detail::entities_of;
 
@@ -24,6 +27,8 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
+// Text style bit: glyphs mirrored left to right.
+constexpr long kMirrorLeftRight = 0x80;
 
 bool finite(const Gx_Pt& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -101,6 +106,7 @@ bool mirrors(const YM_Drawable& e) {
     case YM_Object::kIdInsert:
     case YM_Object::kIdImage:
     case YM_Object::kIdPolyline:
+    case YM_Object::kIdText:
       return true;
     default:
       return false;
@@ -132,6 +138,16 @@ void mirror_entity(YM_Drawable& e, const Mirror& m) {
       img.orient(reduced(2.0 * m.a - img.angle()), !img.mirrored());
       break;
     }
+    case YM_Object::kIdText: {
+      // Reading direction reflected, glyphs mirrored left to right in the text's own
+      // frame: 2a - angle - pi.
+      auto& text = static_cast<YM_Text&>(e);
+      text.base_pos(text.base_pos() * m.t);
+      YM_Text_Style& style = text.text_style();
+      style.font_style(style.font_style() ^ kMirrorLeftRight);
+      style.angle(reduced(2.0 * m.a - style.angle() - kPi));
+      break;
+    }
     default:
       e.translate(m.t, 0);
   }
@@ -147,6 +163,12 @@ void rotate_entity(YM_Drawable& e, const Gx_Tran& t, double angle) {
       auto& img = static_cast<YM_Image&>(e);
       img.center(img.center() * t);
       img.orient(reduced(img.angle() + angle), img.mirrored());
+      break;
+    }
+    case YM_Object::kIdText: {
+      auto& text = static_cast<YM_Text&>(e);
+      text.base_pos(text.base_pos() * t);
+      text.text_style().angle(reduced(text.text_style().angle() + angle));
       break;
     }
     default:
@@ -235,6 +257,34 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy) {
       img.center(Gx_Pt((a.x + b.x) / 2, (a.y + b.y) / 2, 0));
       img.width(std::fabs(b.x - a.x));
       img.height(std::fabs(a.y - b.y));
+      break;
+    }
+    case YM_Object::kIdText: {
+      // Refitted to the corners of its text cell moved by the sizes: base point, base
+      // line of one advance per byte, height and lean from the style (turned texts too);
+      // the gap between characters follows the base line.
+      // The corners the builder keeps span the laid-out line with its descenders, which
+      // the refit would read as a taller cell, so they are not used.
+      auto& text = static_cast<YM_Text&>(e);
+      YM_Text_Style& st = text.text_style();
+      const Gx_Pt lb = text.base_pos();
+      const std::size_t bytes = text.string().ascii() ? std::strlen(text.string().ascii()) : 0;
+      const double h = st.height();
+      const double length = static_cast<double>(bytes) * h * st.width_scale();
+      const double c = std::cos(st.angle());
+      const double sn = std::sin(st.angle());
+      const double lean = std::tan(st.oblique_angle()) * h;
+      const Gx_Vec along(c * length, sn * length, 0);
+      const Gx_Vec up(c * lean - sn * h, sn * lean + c * h, 0);
+      text.base_pos(lb * sizes);
+      if (bytes > 0 && std::isfinite(length) && std::isfinite(lean) && h > 0) {
+        const Gx_Vec along_scaled = sizes.apply(along);
+        // The gap between characters is a length along the base line: it scales with it.
+        st.column_dist(st.column_dist() * along_scaled.length() / along.length());
+        text.bound_pts(lb * sizes, (lb + along) * sizes, (lb + along + up) * sizes,
+                       (lb + up) * sizes);
+        text.build_text_by_bound_pts();
+      }
       break;
     }
     default:

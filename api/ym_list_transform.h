@@ -19,8 +19,12 @@
 //     makes it -2a - A, rounded to whole degrees in [0, 360);
 //   block references: point and angle by T, a reflection sets the x scale negative (the
 //     angle becomes 2a - angle - pi); scaling multiplies the scales;
-//   images: centre and box by T; the angle accumulates turns (2a - angle under a
-//     reflection).
+//   images: centre by T; the picture turns and reflects from its kept picture
+//     (YM_Image::orient) by the accumulated angle (2a - angle under a reflection);
+//   single-line texts: base point by T; a turn adds to the style angle; a reflection
+//     toggles the left-right mirror bit (0x80) and sets the angle 2a - angle - pi;
+//     scaling refits the style to the corners of its text cell moved by the factors
+//     (height, width factor, angle, lean; the gap between characters follows).
 // Kinds without a rule (rays, construction lines, arrays, host kinds ...) are left alone
 // and get no mirror copy.
 //

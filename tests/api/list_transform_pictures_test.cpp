@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -13,6 +17,7 @@
 
 #include "api/ym_api.h"
 #include "core/ym_property_codes.h"
+#include "core/ym_system_resource.h"
 #include "entities/ym_arc.h"
 #include "entities/ym_circle.h"
 #include "entities/ym_ellipse.h"
@@ -26,6 +31,9 @@
 #include "hatch/ym_hatch.h"
 #include "platform/gx/gx_loop.h"
 #include "tests/api/list_fixture.h"
+#include "tests/text/text_fixture.h"
+#include "text/ym_text.h"
+#include "text/ym_text_style.h"
 
 namespace {
 
@@ -248,6 +256,9 @@ struct Case {
   Kind kind;
   Op op;
 };
+void PrintTo(const Op& o, std::ostream* os) {
+  *os << o.name;
+}
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.kind.name << " " << c.op.name;
 }
@@ -296,5 +307,84 @@ INSTANTIATE_TEST_SUITE_P(Kinds, List_Transform_Pictures, ::testing::ValuesIn(cas
                          [](const auto& info) {
                            return std::string(info.param.kind.name) + "_" + info.param.op.name;
                          });
+
+}  // namespace
+
+// ---- texts ----------------------------------------------------------------------------
+// A text's picture after the call is the old picture seen through the transform (the
+// strokes moved point by point), within one pixel. Fonts: the text suites' generated
+// compiled fonts (tests/text/text_fixture.h).
+
+namespace {
+
+class List_Text_Pictures : public List_Fixture, public ::testing::WithParamInterface<Op> {
+ protected:
+  void SetUp() override {
+    List_Fixture::SetUp();
+    char tmpl[] = "/tmp/list_text_fonts_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    fonts_ = tmpl;
+    std::ofstream(fonts_ / "txt.shx", std::ios::binary) << text_test::main_font_bytes();
+    std::ofstream(fonts_ / "genbig.shx", std::ios::binary) << text_test::big_font_bytes();
+    setenv("DARVO_FONTS_DIR", fonts_.c_str(), 1);
+    ASSERT_TRUE(g_system_resource.init_dir());
+    std::strcpy(g_default_fname, "txt.shx");
+    std::strcpy(g_default_big_fname, "genbig.shx");
+  }
+  void TearDown() override {
+    g_system_resource.free();
+    unsetenv("DARVO_FONTS_DIR");
+    g_system_resource.init_dir();
+    std::error_code ec;
+    std::filesystem::remove_all(fonts_, ec);
+    List_Fixture::TearDown();
+  }
+  std::filesystem::path fonts_;
+};
+
+// The transform of an Op as a Gx_Tran built from three moved points.
+Gx_Tran tran_of(const Op& op) {
+  const Gx_Pt o = op.apply(Gx_Pt(0, 0));
+  const Gx_Pt x = op.apply(Gx_Pt(1, 0));
+  const Gx_Pt y = op.apply(Gx_Pt(0, 1));
+  const double lin[3][3] = {{x.x - o.x, x.y - o.y, 0}, {y.x - o.x, y.y - o.y, 0}, {0, 0, 1}};
+  return Gx_Tran(lin, Gx_Vec(o.x, o.y, 0));
+}
+
+TEST_P(List_Text_Pictures, MatchTheOldPictureThroughTheTransform) {
+  const Op& op = GetParam();
+  auto* text = new YM_Text(Gx_Pt(18, 26), YM_String("ABgA"));
+  YM_Text_Style style("t", "txt.shx", "genbig.shx", 10, 1, 0.2, 0, 0, 0, 1, 1);
+  text->init_text_style(&style);
+  text->general().color(0x0000FF);
+  add(text);
+  ASSERT_NE(text->draw_node(), nullptr) << "the font gave no strokes";
+  const auto want = paint_on_dc(*text, tran_of(op), kSide, kSide);
+  Gx_Void_List list = list_of({text});
+  Gx_Void_List copies;
+  YM_Drawable* result = text;
+  switch (op.act) {
+    case Act::kMirror:
+      ASSERT_TRUE(api_ym_mirror_entity_list(
+          list, op.at, Gx_Uvec(Gx_Vec(std::cos(op.p1), std::sin(op.p1), 0)), copies));
+      result = static_cast<YM_Drawable*>(copies.get(0));
+      break;
+    case Act::kRotate:
+      ASSERT_TRUE(api_ym_rotate_entity_list(list, op.at, op.p1));
+      break;
+    case Act::kScale:
+      ASSERT_TRUE(api_ym_scale_entity_list(list, op.at, op.p1, op.p2));
+      break;
+  }
+  const auto got = paint_on_dc(*result, entity_test::identity_view(), kSide, kSide);
+  EXPECT_GT(darvo_test::count_painted(want.pixels, 0xFFFFFF), 20);
+  EXPECT_EQ(unmatched_pixels(got.pixels, want.pixels), 0)
+      << darvo_test::dump("got", got.pixels) << darvo_test::dump("want", want.pixels);
+  EXPECT_EQ(unmatched_pixels(want.pixels, got.pixels), 0)
+      << darvo_test::dump("got", got.pixels) << darvo_test::dump("want", want.pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ops, List_Text_Pictures, ::testing::ValuesIn(kOps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -29,6 +29,8 @@
 #include "platform/gx/gx_loop.h"
 #include "platform/image/ximage.h"
 #include "tests/api/list_fixture.h"
+#include "text/ym_text.h"
+#include "text/ym_text_style.h"
 
 namespace {
 
@@ -103,6 +105,11 @@ class List_Transform : public List_Fixture {
     hatch->get_hatchtype()->angle(45);
     out.push_back(add(hatch));
     out.push_back(image(6, 3, Gx_Pt(8, 8)));
+    auto* text = new YM_Text(Gx_Pt(2, 1), YM_String("ab"));
+    text->text_style().height(2);
+    text->text_style().angle(0.5);
+    text->text_style().column_dist(0.25);
+    out.push_back(add(text));
     return out;
   }
 
@@ -147,6 +154,14 @@ class List_Transform : public List_Fixture {
         case YM_Object::kIdHatch:
           out.push_back(static_cast<YM_Hatch*>(e)->GetHtAngle());
           break;
+        case YM_Object::kIdText: {
+          auto* t = static_cast<YM_Text*>(e);
+          const YM_Text_Style& st = t->text_style();
+          add_pt(out, t->base_pos());
+          out.insert(out.end(), {st.height(), st.width_scale(), st.angle(), st.oblique_angle(),
+                                 st.column_dist(), static_cast<double>(st.font_style())});
+          break;
+        }
         case YM_Object::kIdPolyline: {
           auto* p = static_cast<YM_Polyline*>(e);
           for (unsigned long k = 0; k < p->count(); ++k) {
@@ -277,6 +292,18 @@ TEST_F(List_Transform, MirrorCopiesJoinTheDrawingAndThePicture) {
   EXPECT_EQ(block->object_list().count(), 1);
   EXPECT_EQ(block->object_list().get_head(), copies.get(0));
   drawing().temp_block(nullptr);
+}
+
+TEST_F(List_Transform, MirroredTextReadsUpsideDownMirrored) {
+  auto* text = add(new YM_Text(Gx_Pt(1, 1), YM_String("ab")));
+  Gx_Void_List list = list_of({text});
+  Gx_Void_List copies;
+  ASSERT_TRUE(api_ym_mirror_entity_list(list, Gx_Pt(0, 0), Gx_Uvec(Gx_Vec(1, 0, 0)), copies));
+  auto* m = static_cast<YM_Text*>(copies.get(0));
+  EXPECT_NEAR(m->text_style().angle(), kPi, 1e-12);
+  EXPECT_EQ(m->text_style().font_style() & 0x80, 0x80);
+  EXPECT_DOUBLE_EQ(m->base_pos().y, -1);
+  EXPECT_EQ(text->text_style().font_style() & 0x80, 0) << "the listed text stays";
 }
 
 TEST_F(List_Transform, InsertAndTextAnglesFollowTheMirrorLine) {
