@@ -173,6 +173,26 @@ TEST_F(Dim_Api_Test, TheOtherFormsFillTheirPoints) {
   EXPECT_EQ(nulls->definition_pt(), Gx_Pt());
 }
 
+TEST_F(Dim_Api_Test, DimensionStylesJoinTheDrawingsList) {
+  YM_Dim_Style* made = nullptr;
+  const long h = api_ym_create_dim_style(made, "ISO-25");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(h, reinterpret_cast<long>(made));
+  EXPECT_STREQ(made->char_name(), "ISO-25");
+  EXPECT_EQ(made->int_val()[4], 4);
+  EXPECT_EQ(drawing().dim_style_list().get_tail(), made);
+  auto* given = new YM_Dim_Style();
+  YM_Dim_Style* ref = given;
+  api_ym_create_dim_style(ref, nullptr);
+  EXPECT_EQ(ref, given);
+  EXPECT_EQ(drawing().dim_style_list().count(), 2);
+  api_ym_create_dim_style(ref, "again");  // already last: not appended twice
+  EXPECT_EQ(drawing().dim_style_list().count(), 2);
+  EXPECT_STREQ(given->char_name(), "again");
+  long colours[3] = {};
+  EXPECT_EQ(api_ym_create_dim_style("x", "y", colours, nullptr, nullptr), 0);
+}
+
 TEST_F(Dim_Api_Test, NothingWithoutAnActiveOperation) {
   YM_Operation* active = g_active_operation;
   g_active_operation = nullptr;
