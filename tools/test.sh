@@ -22,6 +22,13 @@ ctest --preset asan -j "$jobs" || status=1
 cmake --preset release-tests
 cmake --build --preset release-tests -j "$jobs"
 ctest --preset release-tests -j "$jobs" || status=1
+# The demo host as the quick start builds it (-O3, where the compiler warns differently),
+# run into a scratch folder.
+cmake --preset release
+cmake --build --preset release -j "$jobs" --target darvo_demo
+demo_out=$(mktemp -d)
+./build/release/examples/darvo_demo "$demo_out" >/dev/null || status=1
+rm -rf "$demo_out"
 # Every fuzz target for a short budget (fails when clang or libFuzzer are missing).
 ./tools/fuzz.sh || status=1
 exit $status
