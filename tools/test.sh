@@ -2,7 +2,9 @@
 # Builds the engine with AddressSanitizer and UndefinedBehaviorSanitizer and runs every
 # test suite, then does the same in an optimised build (-O2, assertions kept), where
 # faults that only show with optimisation or without the sanitizers' memory quarantine
-# come out. Fails when either run fails. Installs the Debian packages it needs when they are missing.
+# come out; then builds and runs the demo host and every fuzz target for a short budget.
+# Fails when any of them fails. Installs the Debian packages it needs when they are
+# missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . tools/deps.sh
