@@ -401,6 +401,32 @@ Seeds text_escape_seeds() {
   return s;
 }
 
+// ---- tolerance frames and arc texts ------------------------------------------------------
+// The numbers are read from the end of the input (FuzzedDataProvider): a frame's tail is
+// angle 0, height 2.5 and the selector 0; an arc text's tail is bytes for its numbers and
+// the selector 1.
+Seeds text_frame_seeds() {
+  const char* codes[] = {
+      "A",       "{\\Fgdt;j}%%v0.05%%vA", "{\\Fgdt;r}%%v%%v0.1%%vA%%vB\n{\\Fgdt;p}%%v0.2",
+      "A%%v",    "%%v%%vA\n\nB\n",        "\x81{\x81|\x81}\x81\\%%v{\\Fgd",
+      "5%B%%%v",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* c : codes) {
+    Bytes b = text(c);
+    b.insert(b.end(), {0x80, 0x28, 0x80, 0x00});
+    s.emplace_back("frame" + std::to_string(i++), b);
+  }
+  for (const char* t : {"ABC", "A B\xB0\xA1", "\xB0"}) {
+    Bytes b = text(t);
+    for (int k = 0; k < 40; ++k) b.push_back(static_cast<unsigned char>(k * 37 + 11));
+    b.push_back(0x01);
+    s.emplace_back("arc" + std::to_string(i++), b);
+  }
+  return s;
+}
+
 struct Entry {
   const char* target;
   Seeds (*make)();
@@ -429,6 +455,7 @@ const Entry kEntries[] = {
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
     {"fuzz_text_escapes", text_escape_seeds},
+    {"fuzz_text_frames", text_frame_seeds},
 };
 
 }  // namespace

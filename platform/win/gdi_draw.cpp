@@ -255,12 +255,36 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
   DcObj* dc = lookup_dc(hdc);
   if (!dc || !points || !counts) return FALSE;
   YM_RECORD(dc, "PolyPolyline", {static_cast<long>(polyline_count)});
+  for (DWORD i = 0; i < polyline_count; ++i)
+    if (counts[i] < 2) return FALSE;
+  if (!dc->path_open && pen_visible(dc) && dc->st.pen->width <= 1) {
+    // One-pixel pens: each polyline exactly as a Polyline call of its own draws it (its
+    // last pixel left out, its inner vertices written once, the dash pattern restarted),
+    // with the target and the pen resolved once for the whole batch.
+    PenObj* pen = dc->st.pen;
+    Target t = target_of(dc);
+    const bool styled = pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT;
+    const std::uint32_t c = to_pixel(pen->color);
+    const POINT* p = points;
+    for (DWORD i = 0; i < polyline_count; ++i) {
+      LineStyle style;
+      style.style = pen->style;
+      style.opaque = dc->st.bk_mode == OPAQUE;
+      style.bk = to_pixel(dc->st.bk_color);
+      raster_polyline(t, p, static_cast<int>(counts[i]), c, styled ? &style : nullptr);
+      p += counts[i];
+    }
+    return TRUE;
+  }
   std::vector<Figure> figs;
   const POINT* p = points;
   for (DWORD i = 0; i < polyline_count; ++i) {
-    if (counts[i] < 2) return FALSE;
     figs.push_back(figure_of(p, counts[i], false));
     p += counts[i];
+  }
+  if (GdiRecordData* r = last_record(dc)) {
+    r->points.assign(points, p);
+    r->extra.assign(counts, counts + polyline_count);
   }
   if (dc->path_open) {
     for (Figure& f : figs) path_add(dc, std::move(f));
@@ -284,6 +308,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygon_co
   }
   YM_RECORD(dc, polygon_count == 1 ? "Polygon" : "PolyPolygon", {polygon_count},
             points_of(points, total));
+  if (GdiRecordData* r = last_record(dc)) r->extra.assign(counts, counts + polygon_count);
   if (dc->path_open) {
     for (Figure& f : figs) path_add(dc, std::move(f));
     return TRUE;
@@ -378,6 +403,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto* b = lookup_as<BrushObj>(brush, Kind::brush);
   if (!dc || !rect || !b) return FALSE;
   YM_RECORD(dc, "FillRect", {rect->left, rect->top, rect->right, rect->bottom});
+  if (GdiRecordData* r = last_record(dc)) capture_brush(*r, b);
   if (b->style == YM_BS_NULL) return TRUE;
   Target t = target_of(dc, R2_COPYPEN);
   raster_rect(t, *rect, brush_paint(dc, b));
@@ -389,6 +415,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto* b = lookup_as<BrushObj>(brush, Kind::brush);
   if (!dc || !rect || !b) return FALSE;
   YM_RECORD(dc, "FrameRect", {rect->left, rect->top, rect->right, rect->bottom});
+  if (GdiRecordData* r = last_record(dc)) capture_brush(*r, b);
   RECT r = *rect;
   if (r.left >= r.right || r.top >= r.bottom || b->style == YM_BS_NULL) return TRUE;
   Target t = target_of(dc, R2_COPYPEN);
