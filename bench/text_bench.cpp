@@ -6,7 +6,8 @@
 //    the same codes from the same fonts, lists freed, nothing laid out;
 //  - TtfText/<chars>: ttftext_to_ptsets of such a line in DejaVu Sans and WenQuanYi Micro
 //    Hei; TtfLookup/<chars>: GetGlyphOutlineA of the same codes (size, then data) with one
-//    font of each face made once.
+//    font of each face made once;
+//  - TtfShortLineByFile: lines of 10 characters whose fonts are named by file.
 // Each reports the time per character ("per_char"); the targets are ShxText within 2x of
 // ShxLookup and TtfText within 3x of TtfLookup, flat from 1,000 to 100,000 characters.
 
@@ -157,6 +158,23 @@ void TtfText(benchmark::State& state) {
   state.counters["points_per_char"] = double(points) / n;
 }
 
+// Short lines whose fonts are named by file: the face lookup through the installed-font
+// tables is paid once per line.
+void TtfShortLineByFile(benchmark::State& state) {
+  YM_TTF_Library latin("DejaVuSans.ttf"), gbk("wqy-microhei.ttc");
+  YM_Text_Style style;
+  style.font_lib(&latin);
+  style.big_font_lib(&gbk);
+  style.height(2.5);
+  const std::string text = line_of(10);
+  for (auto _ : state) {
+    YM_Draw_Lines_Sets node;
+    Gx_Rect box;
+    benchmark::DoNotOptimize(ttftext_to_ptsets(text.c_str(), Gx_Pt(1, 2, 0), style, &node, box));
+  }
+  per_char(state, 10);
+}
+
 void TtfLookup(benchmark::State& state) {
   const int n = int(state.range(0));
   const std::vector<unsigned long> codes = codes_of(line_of(n));
@@ -191,4 +209,5 @@ void TtfLookup(benchmark::State& state) {
 BENCHMARK(ShxText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShxLookup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(TtfText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(TtfShortLineByFile)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TtfLookup)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

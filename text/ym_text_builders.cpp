@@ -561,13 +561,13 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   std::vector<POINTFX> runs;
   std::vector<Gx_Pt> ctrl;
   double run = 0;
-  YM_Text_Char ch;
-  for (const char* at = text;;) {
-    // Both fonts are TrueType faces; the big font's face takes the two-byte codes.
-    const int used = ym_read_text_char(at, true, ch);
-    if (used <= 0) break;
-    at += used;
-    const bool wide = ch.code >= 0x100 && ch.font == YM_Text_Font::kBig;
+  for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;) {
+    // The outlines are asked by GBK code: a lead byte and its trail byte make one code
+    // (the big font's face), any other byte its own (a lead byte cut by the NUL too). The
+    // escape codes of the stroke fonts are not read here.
+    const bool wide = at[0] >= 0x80 && at[1];
+    const unsigned long code = wide ? at[0] * 256UL + at[1] : at[0];
+    at += wide ? 2 : 1;
     Ttf_Face& face = wide ? two_byte : one_byte;
     if (!face.font)
       face.font = wide ? make_face(big, GB2312_CHARSET) : make_face(main, DEFAULT_CHARSET);
@@ -575,13 +575,13 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
     ym_win::SelectedObject selected(dc, face.font);
     GLYPHMETRICS gm{};
     const DWORD need =
-        GetGlyphOutlineA(dc, static_cast<UINT>(ch.code), GGO_NATIVE, &gm, 0, nullptr, &identity);
+        GetGlyphOutlineA(dc, static_cast<UINT>(code), GGO_NATIVE, &gm, 0, nullptr, &identity);
     if (need == GDI_ERROR) continue;
     const std::size_t first = line.points.size();
     double minx = 1e300, maxx = -1e300;
     if (need > 0) {
       buffer.assign(need, 0);
-      const DWORD got = GetGlyphOutlineA(dc, static_cast<UINT>(ch.code), GGO_NATIVE, &gm, need,
+      const DWORD got = GetGlyphOutlineA(dc, static_cast<UINT>(code), GGO_NATIVE, &gm, need,
                                          buffer.data(), &identity);
       if (got != GDI_ERROR && got > 0) {
         read_outline(buffer.data(), std::min<std::size_t>(got, need), k, line, runs, ctrl, minx,

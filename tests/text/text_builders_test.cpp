@@ -392,6 +392,11 @@ TEST_F(Ttf_Builder_Test, OutlinesOfLatinAndGbkCharacters) {
     expect_pt(p[0], p[n - 1], "closed");
   }
 
+  // No escape codes here: "%%d" is three characters.
+  ASSERT_TRUE(ttftext_to_ptsets("%%d", base, s, &node, box));
+  EXPECT_EQ(node.get_count(), 2 * contours("DejaVu Sans", DEFAULT_CHARSET, '%') +
+                                  contours("DejaVu Sans", DEFAULT_CHARSET, 'd'));
+
   // Two GBK characters through the big font's face.
   const char* zhongguo = "\xD6\xD0\xB9\xFA";
   ASSERT_TRUE(ttftext_to_ptsets(zhongguo, base, s, &node, box));
