@@ -588,6 +588,16 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
                      maxx);
       }
     }
+    if (first == 0 && !line.points.empty()) {
+      // Room for the whole line at the first glyph's rate (at most 256 points a byte and
+      // 4M points in all), so that long lines are copied less while they grow.
+      constexpr std::size_t kMaxReserve = std::size_t(1) << 22;
+      const std::size_t len = std::strlen(text);
+      const auto used = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text));
+      const std::size_t rate = std::min<std::size_t>(line.points.size() / used + 1, 256);
+      line.points.reserve(std::min(rate * (len + 1), kMaxReserve));
+      line.counts.reserve(std::min(len * 4, kMaxReserve));
+    }
     if (line.points.size() > first) {
       const Gx_Vec move(base.x + run - minx, base.y, 0);
       for (std::size_t i = first; i < line.points.size(); ++i)
