@@ -211,6 +211,16 @@ bool lay_out(Line_Points& line, Gx_Pt* corners, const Gx_Pt& base, const YM_Text
   return true;
 }
 
+// True without corners or when all four are finite: a corner of the box can leave the
+// range after a shear or turn even where no point does.
+bool corners_finite(const Gx_Pt* corners) {
+  if (!corners) return true;
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
+  }
+  return true;
+}
+
 bool style_is_finite(const YM_Text_Style& style) {
   return std::isfinite(style.height()) && std::isfinite(style.width_scale()) &&
          std::isfinite(style.angle()) && std::isfinite(style.column_dist());
@@ -363,7 +373,7 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
     last = Bounds();
     for (const Gx_Pt& p : line.points) last.add(p);
   }
-  if (!last.finite()) return false;
+  if (!last.finite() || !corners_finite(corners)) return false;
   box = last.rect();
   node->adopt(std::move(line.counts), std::move(line.points));
   return true;
@@ -633,7 +643,7 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   } else if (corners) {
     for (int i = 0; i < 4; ++i) corners[i] = Gx_Pt(corners[i].x, 2 * base.y - corners[i].y, 0);
   }
-  if (!last.finite()) return false;
+  if (!last.finite() || !corners_finite(corners)) return false;
   box = last.rect();
   node->adopt(std::move(line.counts), std::move(line.points));
   return true;
