@@ -373,6 +373,34 @@ Seeds metafile_seeds() {
   return s;
 }
 
+// First byte: the style flags of the target (bit 0 big font, bit 1 vertical, bits 2-3
+// mirrors, bits 4-6 alignment, bit 7 values from the input); then the text.
+Seeds text_escape_seeds() {
+  const std::pair<const char*, const char*> texts[] = {
+      {"plain",
+       "\x01"
+       "AB A"},
+      {"codes",
+       "\x01"
+       "%%c%%d%%p%%%%%q"},
+      {"backslash",
+       "\x01"
+       "\\M+1B0A1\\U+554A\\S+A\\Q+"},
+      {"gbk",
+       "\x21"
+       "A\xB0\xA1\xD6\xD0\xB0"},
+      {"vertical_mirrored",
+       "\x2F"
+       "AB\\"},
+      {"cut",
+       "\x41"
+       "A\\M+1B"},
+  };
+  Seeds s;
+  for (const auto& [name, bytes] : texts) s.push_back({name, text(bytes)});
+  return s;
+}
+
 // ---- tolerance frames and arc texts ------------------------------------------------------
 // The numbers are read from the end of the input (FuzzedDataProvider): a frame's tail is
 // angle 0, height 2.5 and the selector 0; an arc text's tail is bytes for its numbers and
@@ -426,6 +454,7 @@ const Entry kEntries[] = {
     {"fuzz_shp", shp_seeds},
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
+    {"fuzz_text_escapes", text_escape_seeds},
     {"fuzz_text_frames", text_frame_seeds},
 };
 
