@@ -403,16 +403,27 @@ TEST_F(Tolerance_Test, UndoOfEveryWriterAndTransformRestoresTheFrame) {
     begin_command(c.what);
     c.change(*f);
     end_command();
-    Gx_Void_List touched;
-    undo(touched);
-    for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
-    EXPECT_EQ(f->text_pos().x, saved->text_pos().x) << c.what;
-    EXPECT_EQ(f->get_height(), saved->get_height()) << c.what;
-    EXPECT_EQ(f->angle(), saved->angle()) << c.what;
-    EXPECT_EQ(f->get_real(ym_entity_code::kLineScale), saved->get_real(ym_entity_code::kLineScale))
-        << c.what;
-    EXPECT_EQ(f->general().color(), saved->general().color()) << c.what;
-    EXPECT_EQ(f->text_list().get_count(), 2) << c.what;
+    YM_Object* changed_obj = nullptr;
+    f->copy_to(changed_obj);
+    std::unique_ptr<YM_Tolerance> changed(static_cast<YM_Tolerance*>(changed_obj));
+    // Undo gives back the frame as it was, redo as it was changed.
+    for (const YM_Tolerance* want : {saved.get(), changed.get()}) {
+      Gx_Void_List touched;
+      if (want == saved.get()) {
+        undo(touched);
+      } else {
+        recorder()->redo(touched);
+      }
+      for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
+      const char* step = want == saved.get() ? " undone" : " redone";
+      EXPECT_EQ(f->text_pos().x, want->text_pos().x) << c.what << step;
+      EXPECT_EQ(f->get_height(), want->get_height()) << c.what << step;
+      EXPECT_EQ(f->angle(), want->angle()) << c.what << step;
+      EXPECT_EQ(f->get_real(ym_entity_code::kLineScale), want->get_real(ym_entity_code::kLineScale))
+          << c.what << step;
+      EXPECT_EQ(f->general().color(), want->general().color()) << c.what << step;
+      EXPECT_EQ(f->text_list().get_count(), 2) << c.what << step;
+    }
     recording(false);
   }
 }
