@@ -156,6 +156,7 @@ bool YM_Image::copy_to(YM_Object*& target) {
       picture_->AddRef();  // pictures are never changed after loading: sharing is safe
       t->picture_ = picture_;
     }
+    if (emf_) t->emf(CopyEnhMetaFileA(emf_, nullptr));
     t->set_filename(filename_);
     t->loop_list(loops_);
     t->clipped_ = clipped_;
@@ -348,7 +349,12 @@ void YM_Image::emf(HENHMETAFILE h) {
   emf_ = h;
 }
 
-void YM_Image::set_winmeta_filebits(unsigned, const unsigned char*, HDC, const METAFILEPICT*) {}
+void YM_Image::set_winmeta_filebits(unsigned size, const unsigned char* bits, HDC,
+                                    const METAFILEPICT*) {
+  // The reader keeps its own copy of what it converts; a file that does not convert leaves
+  // the image's metafile as it was.
+  if (HENHMETAFILE h = SetWinMetaFileBits(size, bits, nullptr, nullptr)) emf(h);
+}
 
 // ---- geometry ------------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <climits>
+#include <cstdio>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -975,6 +976,19 @@ UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE out) {
   if (size < f->size()) return 0;
   std::memcpy(out, f->data(), f->size());
   return static_cast<UINT>(f->size());
+}
+
+HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE metafile, LPCSTR file) {
+  const std::vector<std::uint8_t>* f = find(metafile);
+  if (!f) return nullptr;
+  const std::vector<std::uint8_t> bytes = *f;  // the table may grow below
+  if (file) {
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out) return nullptr;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !ok) return nullptr;
+  }
+  return SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
 }
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {
