@@ -151,6 +151,12 @@ class YM_Image : public YM_Drawable {
   // pixel of that row (the same row get_pts places there) is not black, the last sample
   // 1. Null for a row outside 0 .. h - 1 or without pixels.
   _tagspt* GetLineArray(int row);
+  // draw_image_by_loops: uses only the view. When the active operation's first selected
+  // entity is a circle (object_id 18) with two or more tessellation points, each point q =
+  // point * view turns the bitmap pixel (trunc(q.x) - (lt * view).x, (lt * view).y -
+  // trunc(q.y)) green (0x00FF00; columns from the left, rows as the bitmap counts them,
+  // from the bottom); pixels outside the bitmap are left alone. Nothing else happens.
+  void draw_image_by_loops(HDC hdc, Gx_Qdc& surface, Gx_Tran& view, Gx_Void_List& loops);
   // draw_image_by_loops_ex: false for a null bitmap, null points or n < 3, else true.
   bool draw_image_by_loops_ex(CxImage* bitmap, const Gx_Pt* points, int n);
 

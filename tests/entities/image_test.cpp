@@ -13,10 +13,12 @@
 #include "api/ym_image_files.h"
 #include "core/ym_globals.h"
 #include "core/ym_property_codes.h"
+#include "entities/ym_circle.h"
 #include "entities/ym_image.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_loop.h"
 #include "platform/gx/gx_pt_list.h"
+#include "platform/gx/gx_qdc.h"
 #include "platform/image/ole_picture.h"
 #include "platform/image/ximage.h"
 #include "platform/win/host_window.h"
@@ -680,6 +682,53 @@ TEST_F(Image_Test, WindowsMetafileBitsAndClonesOfMetafileImages) {
   EXPECT_EQ(d.pixels.at(16, 28), rgb(kBlue)) << entity_test::dump("clone_metafile", d.pixels);
   delete clone;
   EXPECT_EQ(ym_win::live_metafiles(), live);
+}
+
+// draw_image_by_loops marks the first selected circle's tessellation on the bitmap and
+// does nothing for any other selection.
+TEST_F(Image_Test, DrawImageByLoopsMarksTheSelectedCircle) {
+  YM_Image img;
+  img.image(new CxImage(solid(32, 32, kRed, kRed)));
+  img.center(Gx_Pt(16, 16, 0));
+  img.width(32);
+  img.height(32);
+  img.build_draw();
+  Gx_Tran view = entity_test::identity_view();
+  Gx_Qdc qdc;
+  Gx_Void_List loops;
+  auto greens = [&] {
+    int n = 0;
+    for (long y = 0; y < 32; ++y)
+      for (long x = 0; x < 32; ++x) {
+        const RGBQUAD c = img.image()->GetPixelColor(x, y, false);
+        n += c.rgbGreen == 255 && c.rgbRed == 0 && c.rgbBlue == 0;
+      }
+    return n;
+  };
+  img.draw_image_by_loops(nullptr, qdc, view, loops);  // nothing selected
+  EXPECT_EQ(greens(), 0);
+  auto* circle = new YM_Circle(Gx_Pt(16, 16, 0), 8);
+  circle->build_draw();
+  auto* far = new YM_Circle(Gx_Pt(500, 500, 0), 8);  // every point outside the bitmap
+  far->build_draw();
+  ASSERT_TRUE(op().add_entity_to_selection(far, false));
+  img.draw_image_by_loops(nullptr, qdc, view, loops);
+  EXPECT_EQ(greens(), 0);
+  op().clear_selectlist();
+  ASSERT_TRUE(op().add_entity_to_selection(circle, false));
+  img.draw_image_by_loops(nullptr, qdc, view, loops);
+  EXPECT_GT(greens(), 30);
+  // Near the rightmost point (24, 16): column 23 or 24, row 32 - 16 = 16 or the one below
+  // (truncation), and nothing far from the circle.
+  int near = 0;
+  for (long x : {23, 24})
+    for (long y : {15, 16, 17}) near += img.image()->GetPixelColor(x, y, false).rgbGreen == 255;
+  EXPECT_GT(near, 0);
+  EXPECT_EQ(img.image()->GetPixelColor(16, 16, false).rgbGreen, 0);
+  EXPECT_EQ(img.image()->GetPixelColor(2, 2, false).rgbGreen, 0);
+  op().clear_selectlist();
+  delete circle;
+  delete far;
 }
 
 }  // namespace
