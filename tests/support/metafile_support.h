@@ -41,6 +41,13 @@ class EmfWriter {
     ++records_;
     return *this;
   }
+  EmfWriter& rec_words(std::uint32_t type, const std::vector<std::int32_t>& args) {
+    put(static_cast<std::int32_t>(type));
+    put(static_cast<std::int32_t>(8 + 4 * args.size()));
+    for (std::int32_t v : args) put(v);
+    ++records_;
+    return *this;
+  }
   std::vector<std::uint8_t> finish() {
     rec(kEof, {0, 16, 20});
     std::vector<std::uint8_t> out = bytes_;
