@@ -481,7 +481,12 @@ const Entry kEntries[] = {
     {"fuzz_image_jpg", [] { return image_seeds(CXIMAGE_FORMAT_JPG); }},
     {"fuzz_image_gif", [] { return image_seeds(CXIMAGE_FORMAT_GIF); }},
     {"fuzz_image_tif", [] { return image_seeds(CXIMAGE_FORMAT_TIF); }},
-    {"fuzz_image_detect", all_images},
+    {"fuzz_image_detect",
+     [] {
+       Seeds s = all_images();  // and metafiles, which decode by playing
+       for (auto& m : metafile_seeds()) s.push_back(m);
+       return s;
+     }},
     {"fuzz_picture",
      [] {
        Seeds s = all_images();  // and metafiles, which load as metafile pictures

@@ -731,4 +731,23 @@ TEST_F(Image_Test, DrawImageByLoopsMarksTheSelectedCircle) {
   delete far;
 }
 
+// Metafile files placed as bitmaps (format code 10): played at 96 dots per inch.
+TEST_F(Image_Test, MetafileFilesPlaceAsBitmaps) {
+  const std::string path = image_test::temp_path("placed.emf");
+  write_emf(path);
+  YM_Image* img = place(path, Gx_Pt(50, 50, 0));
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->width(), 96.0);
+  EXPECT_EQ(img->height(), 48.0);
+  EXPECT_EQ(img->image_format(), 10);
+  ASSERT_NE(img->image(), nullptr);
+  // Rows from the bottom: the top half red.
+  const RGBQUAD top = img->image()->GetPixelColor(10, 40, false);
+  const RGBQUAD low = img->image()->GetPixelColor(10, 5, false);
+  EXPECT_EQ(top.rgbRed, 255);
+  EXPECT_EQ(top.rgbBlue, 0);
+  EXPECT_EQ(low.rgbBlue, 255);
+  EXPECT_EQ(low.rgbRed, 0);
+}
+
 }  // namespace
