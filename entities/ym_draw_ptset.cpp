@@ -50,7 +50,13 @@ int ym_edge_pixels_dc(const Gx_Pt* pts, int n, const Gx_Tran& view, std::vector<
 
 int ym_edge_pixels_surface(const Gx_Pt* pts, int n, const Gx_Tran& view, std::vector<POINT>& out) {
   out.clear();
+  return ym_append_edge_pixels_surface(pts, n, view, out);
+}
+
+int ym_append_edge_pixels_surface(const Gx_Pt* pts, int n, const Gx_Tran& view,
+                                  std::vector<POINT>& out) {
   if (!pts || n < 2) return 0;
+  const std::size_t start = out.size();
   out.push_back(ym_device_point(pts[0], view));
   POINT last{0, 0};  // last kept interior pixel
   bool have_last = false;
@@ -62,7 +68,7 @@ int ym_edge_pixels_surface(const Gx_Pt* pts, int n, const Gx_Tran& view, std::ve
     have_last = true;
   }
   out.push_back(ym_device_point(pts[n - 1], view));
-  return static_cast<int>(out.size());
+  return static_cast<int>(out.size() - start);
 }
 
 void ym_draw_edge(const Gx_Pt* pts, int n, HDC dc, const Gx_Tran& view) {

@@ -34,6 +34,9 @@ int ym_edge_pixels_dc(const Gx_Pt* pts, int n, const Gx_Tran& view, std::vector<
 // point, then an interior point only when its pixel differs from the last kept interior
 // pixel (the first point is not compared). Nothing for fewer than two points.
 int ym_edge_pixels_surface(const Gx_Pt* pts, int n, const Gx_Tran& view, std::vector<POINT>& out);
+// The same pixels appended to `out` (kept as it is); answers how many were appended.
+int ym_append_edge_pixels_surface(const Gx_Pt* pts, int n, const Gx_Tran& view,
+                                  std::vector<POINT>& out);
 
 // One Polyline of ym_edge_pixels_dc on dc with its current pen. Nothing for a null dc or
 // fewer than two points.

@@ -1,12 +1,19 @@
 #include "entities/ym_geom.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "core/ym_context.h"
 #include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
+#include "entities/ym_arc.h"
+#include "entities/ym_bspline.h"
+#include "entities/ym_circle.h"
 #include "entities/ym_draw_node.h"
 #include "entities/ym_draw_ptset.h"
+#include "entities/ym_ellipse.h"
+#include "entities/ym_line.h"
+#include "entities/ym_lines.h"
 #include "platform/gx/gx_qdc.h"
 
 YM_Geom::~YM_Geom() = default;
@@ -75,4 +82,41 @@ void YM_Geom::draw_edge(Gx_Pt_Set& points, HDC dc, Gx_Tran& view) {
 
 void YM_Geom::draw_edge(Gx_Pt_Set& points, Gx_Qdc& qdc, Gx_Tran& view) {
   ym_draw_edge(points.points, points.count, qdc, view);
+}
+
+const Gx_Pt_Set* ym_plain_edge(YM_Drawable& e) {
+  // The kinds that paint through YM_Geom::draw unchanged, by their exact class: an
+  // object id alone does not prove it (a class derived from another kind may answer
+  // that kind's id and paint its own way).
+  const std::type_info& t = typeid(e);
+  bool plain_kind = false;
+  switch (e.object_id()) {
+    case YM_Object::kIdLine:
+      plain_kind = t == typeid(YM_Line);
+      break;
+    case YM_Object::kIdLines:
+      plain_kind = t == typeid(YM_Lines) || t == typeid(YM_Mlines);
+      break;
+    case YM_Object::kIdCircle:
+      plain_kind = t == typeid(YM_Circle);
+      break;
+    case YM_Object::kIdArc:
+      plain_kind = t == typeid(YM_Arc);
+      break;
+    case YM_Object::kIdEllipse:
+      plain_kind = t == typeid(YM_Ellipse);
+      break;
+    case YM_Object::kIdEllipseArc:
+      plain_kind = t == typeid(YM_Ellipse_Arc);
+      break;
+    case YM_Object::kIdBspline:
+      plain_kind = t == typeid(YM_Bspline);
+      break;
+    default:
+      break;
+  }
+  if (!plain_kind) return nullptr;
+  auto& g = static_cast<YM_Geom&>(e);
+  if (g.draw_node() || g.draw_direction != 0 || g.general().display_width() >= 1) return nullptr;
+  return &g.edge();
 }

@@ -85,3 +85,9 @@ class YM_Geom : public YM_Drawable {
 
   Gx_Pt_Set point_set_;
 };
+
+// The point set `e` paints as exactly one one-pixel polyline on a surface in the colour
+// the view chose, when that is all its draw (null dc) would do: a kind whose painting is
+// YM_Geom's own, with no display node, a display width below 1 and no direction arrow.
+// Null otherwise. The paint loops batch such entities into one PolyPolyline.
+const Gx_Pt_Set* ym_plain_edge(YM_Drawable& e);

@@ -15,6 +15,7 @@
 #include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_drawable.h"
+#include "entities/ym_geom.h"
 #include "entities/ym_image.h"
 #include "entities/ym_list_rect.h"
 #include "interaction/ym_mouse_tool.h"
@@ -24,6 +25,7 @@
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_scope.h"
 #include "platform/win/user.h"
+#include "view/ym_edge_batch_p.h"
 #include "view/ym_view_undo_redo.h"
 
 bool ym_box_meets(const Gx_Rect& b, const Gx_Rect& v) {
@@ -55,10 +57,24 @@ YM_Drawable* as_entity(YM_Object* o) {
 
 // Gx_Qdc::SetColor, skipped when the surface already draws in the colour it would set: a
 // run of entities of one colour then costs one pen change, not one per entity.
+COLORREF effective_color(const Gx_Qdc& surface, COLORREF color, bool complement_background) {
+  return complement_background && color == surface.bk_color() ? (~color & 0xFFFFFFu) : color;
+}
+
+// The run of plain edges of the paint loop (see ym_edge_batch_p.h): empty between
+// frames, and empty whenever an entity paints on its own, so a nested paint cannot meet
+// a pending run.
+thread_local Ym_Edge_Batch edge_run;
+
 void choose_color(Gx_Qdc& surface, COLORREF color, bool complement_background) {
-  const COLORREF effective =
-      complement_background && color == surface.bk_color() ? (~color & 0xFFFFFFu) : color;
-  if (effective != surface.GetColor()) surface.SetColor(color, complement_background);
+  if (effective_color(surface, color, complement_background) != surface.GetColor())
+    surface.SetColor(color, complement_background);
+}
+
+// The colour the paint loop gives a plain entity (locked ones the lock colour).
+COLORREF paint_color(const Gx_Qdc& surface, const YM_Drawable& e) {
+  if (e.general().lock()) return YM_Draw_Render::kLockColor;
+  return effective_color(surface, static_cast<COLORREF>(e.general().color()), true);
 }
 
 }  // namespace
@@ -272,13 +288,22 @@ void YM_Draw_Render::draw(HDC hdc) {
       YM_Drawable* e = meeting[i];
       if (!ym_view_entity_visible(*e, false)) continue;
       if (e->status() == 2) continue;  // selected: shown by the overlay only
+      // Plain one-pixel edges join the current run; anything else, or another colour,
+      // paints the run first.
+      const Gx_Pt_Set* edge = ym_plain_edge(*e);
+      if (!edge_run.empty() && (!edge || paint_color(qdc_, *e) != edge_run.color()))
+        edge_run.flush(qdc_);
       if (e->general().lock())
         choose_color(qdc_, kLockColor, false);
       else if (e->object_id() != YM_Object::kIdGroup)
         choose_color(qdc_, static_cast<COLORREF>(e->general().color()), true);
-      e->draw(nullptr, qdc_, transf_);
+      if (edge)
+        edge_run.add(*edge, qdc_, transf_);
+      else
+        e->draw(nullptr, qdc_, transf_);
       note_painted_(e);
     }
+    edge_run.flush(qdc_);
 
     draw_select_list(transf_, qdc_);
     paint_preview_();

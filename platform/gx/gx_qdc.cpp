@@ -165,6 +165,18 @@ bool Gx_Qdc::Polyline(const POINT* points, int count) {
   return ok;
 }
 
+bool Gx_Qdc::PolyPolyline(const POINT* points, const DWORD* counts, DWORD polyline_count) {
+  if (!mem_dc_ || !points || !counts || polyline_count == 0) return false;
+  HPEN pen = pen_for(color_, dashed_);
+  if (!pen) return false;
+  HGDIOBJ old = SelectObject(mem_dc_, pen);
+  int old_mode = dashed_ ? SetBkMode(mem_dc_, TRANSPARENT) : 0;
+  bool ok = ::PolyPolyline(mem_dc_, points, counts, polyline_count) != 0;
+  if (dashed_) SetBkMode(mem_dc_, old_mode);
+  if (old != pen) SelectObject(mem_dc_, old);
+  return ok;
+}
+
 bool Gx_Qdc::Polygon(const POINT* points, int count, int fill, COLORREF color) {
   if (!mem_dc_ || !points || count < 3) return false;
   HPEN pen = pen_for(color, dashed_);

@@ -71,6 +71,10 @@ class Gx_Qdc {
   // Polyline of device points in the drawing colour and line style, one pixel wide, through
   // the DC's ROP2 mode. The caller's pen is back in the DC afterwards.
   bool Polyline(const POINT* points, int count);
+  // `polyline_count` polylines of device points stored one after another, `counts[i]`
+  // points each (every count at least 2), painted as that many Polyline calls would paint
+  // them, with the pen chosen and the DC resolved once.
+  bool PolyPolyline(const POINT* points, const DWORD* counts, DWORD polyline_count);
   // Polygon of device points in `color` (the drawing colour is not used or changed): with a
   // non-zero `fill` filled with a solid brush of `color` and outlined with a one-pixel pen
   // of `color` in the current line style; with 0 only the outline. Fewer than 3 points:

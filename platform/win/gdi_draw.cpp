@@ -255,16 +255,39 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
   DcObj* dc = lookup_dc(hdc);
   if (!dc || !points || !counts) return FALSE;
   YM_RECORD(dc, "PolyPolyline", {static_cast<long>(polyline_count)});
+  std::size_t total = 0;
+  for (DWORD i = 0; i < polyline_count; ++i) {
+    if (counts[i] < 2) return FALSE;
+    total += counts[i];
+  }
+  if (GdiRecordData* r = last_record(dc)) {
+    r->points.assign(points, points + total);
+    r->extra.assign(counts, counts + polyline_count);
+  }
+  if (!dc->path_open && pen_visible(dc) && dc->st.pen->width <= 1) {
+    // One-pixel pens: each polyline exactly as a Polyline call of its own draws it (its
+    // last pixel left out, its inner vertices written once, the dash pattern restarted),
+    // with the target and the pen resolved once for the whole batch.
+    PenObj* pen = dc->st.pen;
+    Target t = target_of(dc);
+    const bool styled = pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT;
+    const std::uint32_t c = to_pixel(pen->color);
+    const POINT* p = points;
+    for (DWORD i = 0; i < polyline_count; ++i) {
+      LineStyle style;
+      style.style = pen->style;
+      style.opaque = dc->st.bk_mode == OPAQUE;
+      style.bk = to_pixel(dc->st.bk_color);
+      raster_polyline(t, p, static_cast<int>(counts[i]), c, styled ? &style : nullptr);
+      p += counts[i];
+    }
+    return TRUE;
+  }
   std::vector<Figure> figs;
   const POINT* p = points;
   for (DWORD i = 0; i < polyline_count; ++i) {
-    if (counts[i] < 2) return FALSE;
     figs.push_back(figure_of(p, counts[i], false));
     p += counts[i];
-  }
-  if (GdiRecordData* r = last_record(dc)) {
-    r->points.assign(points, p);
-    r->extra.assign(counts, counts + polyline_count);
   }
   if (dc->path_open) {
     for (Figure& f : figs) path_add(dc, std::move(f));

@@ -2,11 +2,15 @@
 // update-flag protocol, partial repaints, the view list and the view history.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <type_traits>
+#include <vector>
 
 #include "core/ym_layer.h"
 #include "core/ym_setting_keys.h"
 #include "core/ym_string.h"
+#include "entities/ym_arc.h"
+#include "entities/ym_circle.h"
 #include "platform/gx/gx_env.h"
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
@@ -300,6 +304,83 @@ TEST_F(View, FullRepaintPaintsAxisIconAndRulersOfItsCoordinateLines) {
     }
   EXPECT_GT(icon, 10) << view_test::dump("ViewIconRulers", px);
   EXPECT_GT(white_band, width_ * 10) << "top ruler band";
+}
+
+// ---- runs of plain edges ------------------------------------------------------------------
+
+// The paint loop paints runs of plain one-pixel edges together. Overlapping lines, circles
+// and arcs in three colours (one of them the background, which shows complemented), a
+// locked one, and between them entities that paint on their own (wide, with a direction
+// arrow), all in list order: the window must show exactly the pixels of every entity
+// painted alone, one after another, in the colour the loop gives it.
+TEST_F(View, RunsOfPlainEdgesPaintAsEachEntityAlone) {
+  rebind(160, 120);
+  const long background = op().settings().get_long_val(ym_long_key::kBackgroundColor);
+  const long colours[] = {0x00FF00, background, 0x3050F0};
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> coord(-40.0, 200.0);
+  std::vector<YM_Drawable*> all;
+  for (int i = 0; i < 240; ++i) {
+    const long colour = colours[(i / 7) % 3];
+    YM_Drawable* e = nullptr;
+    switch (i % 5) {
+      case 0:
+      case 1:
+        e = add_line(Gx_Pt(coord(rng), coord(rng), 0), Gx_Pt(coord(rng), coord(rng), 0), colour);
+        break;
+      case 2: {
+        auto* c = new YM_Circle(Gx_Pt(coord(rng), coord(rng), 0), 5 + i % 30);
+        c->general().color(colour);
+        c->general().layer(nullptr);
+        c->build_draw();
+        e = add(c);
+        break;
+      }
+      case 3: {
+        auto* a = new YM_Arc(Gx_Pt(coord(rng), coord(rng), 0), 8 + i % 20, 0.3, 4.0);
+        a->general().color(colour);
+        a->general().layer(nullptr);
+        a->build_draw();
+        e = add(a);
+        break;
+      }
+      case 4:
+        e = add_line(Gx_Pt(coord(rng), coord(rng), 0), Gx_Pt(coord(rng), coord(rng), 0), colour);
+        if (i % 3 == 0) e->general().display_width(3);
+        if (i % 3 == 1) e->draw_direction = 1;
+        if (i % 3 == 2) e->general().lock(true);
+        break;
+    }
+    all.push_back(e);
+  }
+  ASSERT_TRUE(view().zoom_all());
+  view().invalidate();
+  paint();
+  const auto batched = window_pixels();
+
+  Gx_Qdc alone;
+  alone.SetDrawRect(0, 0, width_, height_);
+  alone.set_bk_color(static_cast<COLORREF>(background));
+  ASSERT_TRUE(alone.resize());
+  Gx_Tran& T = view().drawing_to_screen();
+  for (YM_Drawable* e : all) {
+    if (e->general().lock())
+      alone.SetColor(YM_Draw_Render::kLockColor, false);
+    else
+      alone.SetColor(static_cast<COLORREF>(e->general().color()), true);
+    e->draw(nullptr, alone, T);
+  }
+  HDC dc = GetDC(window());
+  ASSERT_TRUE(alone.bitblt(dc));
+  ReleaseDC(window(), dc);
+  const auto reference = window_pixels();
+
+  ASSERT_EQ(batched.width, reference.width);
+  int differing = 0;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) differing += batched.at(x, y) != reference.at(x, y);
+  EXPECT_EQ(differing, 0) << view_test::dump("ViewEdgeRunBatched", batched)
+                          << view_test::dump("ViewEdgeRunAlone", reference);
 }
 
 // ---- update flag ----------------------------------------------------------------------------

@@ -182,6 +182,54 @@ TEST_F(GdiRaster, NotXorDrawnTwiceRestoresEveryPixel) {
   EXPECT_EQ(cv.pixels(), before) << cv.dump(test_name());
 }
 
+// With a one-pixel pen PolyPolyline paints each of its polylines as a Polyline call of its
+// own would: last pixels left out and inner vertices written once per polyline, the dash
+// pattern started afresh, overlaps XORed twice; solid and styled, clipped. (Wide pens
+// stroke the polylines together, so that they write each pixel once.)
+TEST_F(GdiRaster, PolyPolylineIsOnePolylineCallPerPolyline) {
+  std::mt19937 rng(11);
+  std::uniform_int_distribution<int> coord(-8, 48);
+  std::vector<POINT> points;
+  std::vector<DWORD> counts;
+  for (int i = 0; i < 30; ++i) {
+    const DWORD n = 2 + i % 4;
+    for (DWORD k = 0; k < n; ++k) points.push_back(POINT{coord(rng), coord(rng)});
+    counts.push_back(n);
+  }
+  struct Case {
+    int style, width, rop2, bk_mode;
+  } cases[] = {
+      {PS_SOLID, 0, R2_COPYPEN, OPAQUE},     {PS_SOLID, 1, R2_XORPEN, OPAQUE},
+      {PS_DASH, 0, R2_COPYPEN, TRANSPARENT}, {PS_DOT, 1, R2_NOTXORPEN, OPAQUE},
+      {PS_NULL, 0, R2_COPYPEN, OPAQUE},
+  };
+  for (const Case& c : cases) {
+    Canvas batch(40, 40, kRed), single(40, 40, kRed);
+    for (Canvas* cv : {&batch, &single}) {
+      SetROP2(cv->dc(), c.rop2);
+      SetBkMode(cv->dc(), c.bk_mode);
+      SetBkColor(cv->dc(), kWhite);
+      cv->select_pen(c.style, c.width, RGB(20, 200, 90));
+    }
+    EXPECT_TRUE(
+        PolyPolyline(batch.dc(), points.data(), counts.data(), static_cast<DWORD>(counts.size())));
+    const POINT* p = points.data();
+    for (DWORD n : counts) {
+      Polyline(single.dc(), p, static_cast<int>(n));
+      p += n;
+    }
+    EXPECT_EQ(batch.pixels(), single.pixels())
+        << "style " << c.style << " width " << c.width << " rop2 " << c.rop2 << "\n"
+        << batch.dump(test_name() + "_batch") << " " << single.dump(test_name() + "_single");
+  }
+  // A polyline of fewer than two points refuses the whole call before anything is drawn.
+  Canvas cv(40, 40, kRed);
+  cv.select_pen(PS_SOLID, 0, kBlack);
+  DWORD bad[] = {2, 1};
+  EXPECT_FALSE(PolyPolyline(cv.dc(), points.data(), bad, 2));
+  EXPECT_EQ(cv.count(kRed), 40 * 40);
+}
+
 TEST_F(GdiRaster, WidePensAreRoundAndWriteEachPixelOnce) {
   POINT pl[] = {{4, 4}, {25, 6}, {6, 12}, {26, 26}, {8, 24}};
   Canvas copy(32, 32, kBlack), xr(32, 32, kBlack);

@@ -1,0 +1,545 @@
+#include "text/ym_text_builders.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <strings.h>
+
+#include "entities/ym_draw_lines_sets.h"
+#include "fonts/ym_font_library.h"
+#include "fonts/ym_ttf_outline.h"
+#include "platform/gx/gx_env.h"
+#include "platform/gx/gx_geom.h"
+#include "platform/gx/gx_pt_list.h"
+#include "platform/gx/gx_void_list.h"
+#include "platform/win/gdi.h"
+#include "platform/win/gdi_scope.h"
+#include "platform/win/kernel.h"
+#include "platform/win/registry.h"
+#include "platform/win/user.h"
+#include "text/ym_text_style.h"
+
+#ifndef OUT_OUTLINE_PRECIS
+#define OUT_OUTLINE_PRECIS 8
+#endif
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kTwoPi = 2.0 * kPi;
+
+constexpr long kAlignTopLeft = 0x20;
+constexpr long kAlignCentre = 2;
+constexpr long kAlignBottomCentre = 0x1000;
+constexpr long kAlignBottomRight = 0x2000;
+
+int hex_value(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The four hex digits at p (the caller has checked that they lie before the NUL); 0 when
+// one of them is not a hex digit.
+unsigned long hex4(const unsigned char* p) {
+  unsigned long v = 0;
+  for (int i = 0; i < 4; ++i) {
+    const int d = hex_value(p[i]);
+    if (d < 0) return 0;
+    v = v * 16 + static_cast<unsigned long>(d);
+  }
+  return v;
+}
+
+// True when the n bytes at p hold no NUL (read one at a time, so nothing past a NUL).
+bool complete(const unsigned char* p, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (!p[i]) return false;
+  }
+  return true;
+}
+
+// The UTF-16 unit in code page 936: one byte b gives b, two give first * 256 + second.
+unsigned long unit_to_gbk(unsigned long unit) {
+  const WCHAR w = static_cast<WCHAR>(unit);
+  char out[4] = {};
+  BOOL used_default = FALSE;
+  const int n = WideCharToMultiByte(936, 0, &w, 1, out, 4, nullptr, &used_default);
+  if (n <= 0 || used_default) return 0;
+  const auto* u = reinterpret_cast<const unsigned char*>(out);
+  if (n == 1) return u[0];
+  return u[0] * 256UL + u[1];
+}
+
+// ---- layout shared by both builders ------------------------------------------------------
+
+struct Line_Points {
+  std::vector<int> counts;
+  std::vector<Gx_Pt> points;
+};
+
+void move_all(Line_Points& line, Gx_Pt* corners, const Gx_Vec& d) {
+  for (Gx_Pt& p : line.points) p = p + d;
+  if (corners) {
+    for (int i = 0; i < 4; ++i) corners[i] = corners[i] + d;
+  }
+}
+
+// Rotation of p by (c, s) about base.
+Gx_Pt turn(const Gx_Pt& p, const Gx_Pt& base, double c, double s) {
+  const double x = p.x - base.x, y = p.y - base.y;
+  return Gx_Pt(base.x + x * c - y * s, base.y + x * s + y * c, p.z);
+}
+
+// Reflection of p in the line through base with unit direction (dx, dy).
+Gx_Pt reflect(const Gx_Pt& p, const Gx_Pt& base, double dx, double dy) {
+  const double x = p.x - base.x, y = p.y - base.y;
+  const double along = x * dx + y * dy;
+  return Gx_Pt(base.x + 2 * along * dx - x, base.y + 2 * along * dy - y, p.z);
+}
+
+template <class F>
+void map_all(Line_Points& line, Gx_Pt* corners, F f) {
+  for (Gx_Pt& p : line.points) p = f(p);
+  if (corners) {
+    for (int i = 0; i < 4; ++i) corners[i] = f(corners[i]);
+  }
+}
+
+// Steps 5 to 8 of the layout (see the header): shear, rotation, vertical shift,
+// alignment, mirrors.
+void lay_out(Line_Points& line, Gx_Pt* corners, const Gx_Pt& base, const YM_Text_Style& style,
+             bool vertical) {
+  const double ob = style.oblique_angle();
+  if (ob > 0 && std::isfinite(ob)) {
+    double a = ob;
+    if (a >= kPi) a -= kTwoPi;
+    const double t = std::tan(a);
+    if (a != 0 && std::fabs(std::fabs(a) - kPi / 2) >= resabs && std::isfinite(t)) {
+      map_all(line, corners,
+              [&](const Gx_Pt& p) { return Gx_Pt(p.x + (p.y - base.y) * t, p.y, p.z); });
+    }
+  }
+  const double angle = style.angle();
+  const double c = std::cos(angle), s = std::sin(angle);
+  if (angle != 0) map_all(line, corners, [&](const Gx_Pt& p) { return turn(p, base, c, s); });
+  if (vertical) {
+    move_all(line, corners,
+             Gx_Vec(-0.5 * style.width_scale() * style.height(), -style.height(), 0));
+  }
+  const long ali = style.ali_flag();
+  if (ali == kAlignTopLeft || ali == kAlignCentre || ali == kAlignBottomCentre ||
+      ali == kAlignBottomRight) {
+    // Bounds in the line's own frame: the points turned back about the base point.
+    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+    for (const Gx_Pt& p : line.points) {
+      const Gx_Pt q = turn(p, base, c, -s);
+      minx = std::min(minx, q.x);
+      maxx = std::max(maxx, q.x);
+      miny = std::min(miny, q.y);
+      maxy = std::max(maxy, q.y);
+    }
+    Gx_Pt ref;
+    if (ali == kAlignTopLeft)
+      ref = Gx_Pt(minx, maxy, 0);
+    else if (ali == kAlignCentre)
+      ref = Gx_Pt((minx + maxx) / 2, (miny + maxy) / 2, 0);
+    else if (ali == kAlignBottomCentre)
+      ref = Gx_Pt((minx + maxx) / 2, miny, 0);
+    else
+      ref = Gx_Pt(maxx, miny, 0);
+    ref = turn(ref, base, c, s);
+    move_all(line, corners, Gx_Vec(base.x - ref.x, base.y - ref.y, 0));
+  }
+  if (style.font_style() & YM_Text_Style::kBackwards) {
+    // The mirror line runs through the base point perpendicular to the base line.
+    map_all(line, corners, [&](const Gx_Pt& p) { return reflect(p, base, -s, c); });
+  }
+  if (style.font_style() & YM_Text_Style::kUpsideDown) {
+    map_all(line, corners, [&](const Gx_Pt& p) { return reflect(p, base, c, s); });
+  }
+}
+
+bool bounds_of(const std::vector<Gx_Pt>& pts, Gx_Rect& box) {
+  if (pts.empty()) return false;
+  return box.init_by_pts(pts.data(), static_cast<int>(pts.size()));
+}
+
+void set_corners_from(const Gx_Rect& box, Gx_Pt* corners) {
+  if (!corners) return;
+  const double minx = box.lt.x, maxx = box.rb.x, miny = box.rb.y, maxy = box.lt.y;
+  corners[0] = Gx_Pt(minx, miny, 0);
+  corners[1] = Gx_Pt(maxx, miny, 0);
+  corners[2] = Gx_Pt(maxx, maxy, 0);
+  corners[3] = Gx_Pt(minx, maxy, 0);
+}
+
+// False when a point is not finite (huge heights or base points overflow).
+bool all_finite(const std::vector<Gx_Pt>& pts) {
+  for (const Gx_Pt& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  }
+  return true;
+}
+
+bool style_is_finite(const YM_Text_Style& style) {
+  return std::isfinite(style.height()) && std::isfinite(style.width_scale()) &&
+         std::isfinite(style.angle()) && std::isfinite(style.column_dist());
+}
+
+// Deletes the Gx_Pt_List elements of a list.
+void free_lists(Gx_Void_List& lists) {
+  for (Gx_Void_Node* n = lists.get_head(); n; n = n->next) delete static_cast<Gx_Pt_List*>(n->data);
+  lists.remove_all();
+}
+
+// One glyph as the stroke fonts gave it.
+struct Glyph {
+  Gx_Void_List lists;  // owned Gx_Pt_List strokes
+  Gx_Pt pen_before;
+  Gx_Pt pen_after;
+  bool answered = false;
+  Glyph() = default;
+  Glyph(const Glyph&) = delete;
+  Glyph& operator=(const Glyph&) = delete;
+  ~Glyph() { free_lists(lists); }
+};
+
+// Box of a glyph's stroke points; false without a point.
+bool glyph_box(const Gx_Void_List& lists, double& minx, double& maxx) {
+  bool any = false;
+  minx = 1e300;
+  maxx = -1e300;
+  for (Gx_Void_Node* n = lists.get_head(); n; n = n->next) {
+    const auto* l = static_cast<const Gx_Pt_List*>(n->data);
+    if (!l) continue;
+    for (Gx_Pt_Node* p = l->head; p; p = p->next) {
+      minx = std::min(minx, p->pt.x);
+      maxx = std::max(maxx, p->pt.x);
+      any = true;
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+int ym_read_text_char(const char* text, bool has_big_font, YM_Text_Char& out) {
+  out = YM_Text_Char();
+  if (!text || !text[0]) return 0;
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  const YM_Text_Font escape_font = has_big_font ? YM_Text_Font::kBig : YM_Text_Font::kMain;
+  if (p[0] >= 0x80) {
+    if (!p[1]) {  // a lead byte cut by the NUL: one character of its own
+      out.code = p[0];
+      return 1;
+    }
+    out.code = p[0] * 256UL + p[1];
+    out.font = YM_Text_Font::kBig;
+    out.drawn = has_big_font;
+    return 2;
+  }
+  if (p[0] == '%' && p[1] == '%' && p[2]) {
+    switch (p[2]) {
+      case '%':
+        out.code = 37;
+        break;
+      case 'c':
+      case 'C':
+        out.code = 8709;
+        break;
+      case 'd':
+      case 'D':
+        out.code = 176;
+        break;
+      case 'p':
+      case 'P':
+        out.code = 177;
+        break;
+      default:
+        out.code = 0;
+        break;
+    }
+    return 3;
+  }
+  if (p[0] == '\\' && p[1] && p[2] == '+') {
+    const unsigned char k = p[1];
+    if ((k == 'M' || k == 'm') && complete(p + 3, 5)) {
+      out.code = hex4(p + 4);
+      out.font = escape_font;
+      return 8;
+    }
+    if ((k == 'U' || k == 'u') && complete(p + 3, 4)) {
+      const unsigned long unit = hex4(p + 3);
+      out.code = unit ? unit_to_gbk(unit) : 0;
+      out.font = escape_font;
+      return 7;
+    }
+    if (k == 'S' || k == 's') {
+      out.code = 0;
+      out.font = escape_font;
+      return 2;
+    }
+  }
+  out.code = p[0];
+  return 1;
+}
+
+bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style,
+                       YM_Draw_Lines_Sets* node, Gx_Rect& box, Gx_Pt* corners, double* advance) {
+  YM_Font_Library* main = style.font_lib();
+  if (!main || !node || !style_is_finite(style)) return false;
+  YM_Font_Library* big = style.big_font_lib();
+  const bool vertical = (style.font_style() & YM_Text_Style::kVertical) != 0;
+  const double height = style.height(), width = style.width_scale();
+
+  std::vector<std::unique_ptr<Glyph>> glyphs;
+  Gx_Pt pen(0, 0, 0);
+  if (text) {
+    YM_Text_Char ch;
+    for (const char* at = text;;) {
+      const int used = ym_read_text_char(at, big != nullptr, ch);
+      if (used <= 0) break;
+      at += used;
+      if (!ch.drawn) continue;
+      YM_Font_Library* font = ch.font == YM_Text_Font::kBig && big ? big : main;
+      auto g = std::make_unique<Glyph>();
+      g->pen_before = pen;
+      g->answered = font->char_2_ptlist(ch.code, g->lists, pen, height, width, vertical);
+      g->pen_after = pen;
+      glyphs.push_back(std::move(g));
+    }
+  }
+  if (advance) *advance = std::sqrt(pen.x * pen.x + pen.y * pen.y);
+  if (glyphs.empty()) return false;
+
+  // Re-spacing and counting in one pass; the node receives one copy at the end.
+  Line_Points line;
+  double run = 0;
+  for (const auto& g : glyphs) {
+    double minx, maxx;
+    const bool inked = glyph_box(g->lists, minx, maxx);
+    Gx_Vec move(base.x, base.y, 0);
+    if (!vertical) {
+      if (inked) {
+        move.x = base.x + run - minx;
+        run += (maxx - minx) + style.column_dist();
+      } else if (g->answered) {
+        const double dx = g->pen_after.x - g->pen_before.x, dy = g->pen_after.y - g->pen_before.y;
+        run += std::sqrt(dx * dx + dy * dy) + style.column_dist();
+      }
+    }
+    for (Gx_Void_Node* n = g->lists.get_head(); n; n = n->next) {
+      const auto* l = static_cast<const Gx_Pt_List*>(n->data);
+      if (!l) continue;
+      line.counts.push_back(l->count);
+      for (Gx_Pt_Node* p = l->head; p; p = p->next) line.points.push_back(p->pt + move);
+    }
+  }
+  glyphs.clear();
+  if (line.points.empty()) return false;
+
+  Gx_Rect first;
+  bounds_of(line.points, first);
+  set_corners_from(first, corners);
+  lay_out(line, corners, base, style, vertical);
+  if (!all_finite(line.points)) return false;
+  bounds_of(line.points, box);
+  node->adopt(std::move(line.counts), std::move(line.points));
+  return true;
+}
+
+// ---- TrueType ---------------------------------------------------------------------------------
+
+bool ym_ttf_face_name(const char* file_name, char* face, int size) {
+  if (!face || size < 1) return false;
+  face[0] = 0;
+  if (!file_name || !file_name[0]) return false;
+  const bool is_file = is_file_ext(file_name, "TTF") || is_file_ext(file_name, "TTC") ||
+                       is_file_ext(file_name, "OTF") || is_file_ext(file_name, "OTC");
+  if (!is_file) {
+    std::snprintf(face, static_cast<std::size_t>(size), "%s", file_name);
+    return true;
+  }
+  const char* wanted = get_fname_by_pathstr(file_name);
+  if (!wanted) wanted = file_name;
+  static const char* const kTables[] = {"Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts",
+                                        "Software\\Microsoft\\Windows\\CurrentVersion\\Fonts"};
+  for (const char* table : kTables) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, table, 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
+    bool found = false;
+    for (DWORD i = 0; !found; ++i) {
+      char name[256] = {}, data[256] = {};
+      DWORD name_size = sizeof name, data_size = sizeof data, type = 0;
+      const LSTATUS rc = RegEnumValueA(key, i, name, &name_size, nullptr, &type,
+                                       reinterpret_cast<LPBYTE>(data), &data_size);
+      if (rc == ERROR_NO_MORE_ITEMS) break;
+      if (rc != ERROR_SUCCESS) continue;
+      data[sizeof data - 1] = 0;
+      name[sizeof name - 1] = 0;
+      const char* file = get_fname_by_pathstr(data);
+      if (!file) file = data;
+      if (strcasecmp(file, wanted) != 0) continue;
+      // The first face: up to " & " or " (".
+      std::size_t n = std::strlen(name);
+      if (const char* amp = std::strstr(name, " & ")) n = std::min(n, std::size_t(amp - name));
+      if (const char* par = std::strstr(name, " (")) n = std::min(n, std::size_t(par - name));
+      n = std::min(n, static_cast<std::size_t>(size - 1));
+      std::memcpy(face, name, n);
+      face[n] = 0;
+      found = n > 0;
+    }
+    RegCloseKey(key);
+    if (found) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// A face of the text: its GDI font on the screen DC, made once per call.
+struct Ttf_Face {
+  HFONT font = nullptr;
+  ~Ttf_Face() {
+    if (font) DeleteObject(font);
+  }
+};
+
+HFONT make_face(const YM_Font_Library* lib, DWORD charset) {
+  char face[LF_FACESIZE] = {};
+  if (lib) ym_ttf_face_name(lib->file_name(), face, LF_FACESIZE);
+  return CreateFontA(100, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, charset, OUT_OUTLINE_PRECIS, 0,
+                     PROOF_QUALITY, FF_SWISS, face);
+}
+
+// Appends the contours of one native outline buffer to lines, points scaled by k, y
+// negated (the outline's y runs up); every read stays inside the buffer and its polygon.
+void read_outline(const unsigned char* buf, std::size_t size, double k, Line_Points& line,
+                  double& minx, double& maxx) {
+  std::size_t at = 0;
+  while (at + sizeof(TTPOLYGONHEADER) <= size) {
+    TTPOLYGONHEADER head;
+    std::memcpy(&head, buf + at, sizeof head);
+    if (head.dwType != TT_POLYGON_TYPE || head.cb < sizeof head || head.cb > size - at) break;
+    const std::size_t end = at + head.cb;
+    Gx_Pt_List contour;
+    const Gx_Pt start(mapFXY(head.pfxStart.x), -mapFXY(head.pfxStart.y), 0);
+    contour.add(start);
+    std::size_t c = at + sizeof head;
+    constexpr std::size_t kCurveHead = 2 * sizeof(WORD);
+    while (c + kCurveHead <= end) {
+      WORD type = 0, count = 0;
+      std::memcpy(&type, buf + c, sizeof type);
+      std::memcpy(&count, buf + c + sizeof type, sizeof count);
+      const std::size_t bytes = kCurveHead + std::size_t(count) * sizeof(POINTFX);
+      if (bytes > end - c) break;
+      std::vector<POINTFX> pts(count);
+      if (count) std::memcpy(pts.data(), buf + c + kCurveHead, count * sizeof(POINTFX));
+      const Gx_Pt current = contour.tail ? contour.tail->pt : start;
+      if (count) {
+        if (type == TT_PRIM_QSPLINE)
+          GetTTPrimQSPLine(0, current, 0, 0, pts.data(), count, &contour, current);
+        else if (type == TT_PRIM_LINE || type == TT_PRIM_CSPLINE)
+          GetTTPrimLine(0, current, 0, 0, pts.data(), count, &contour);
+      }
+      c += bytes;
+    }
+    if (contour.tail && !same_point(contour.tail->pt, start)) contour.add(start);
+    line.counts.push_back(contour.count);
+    for (Gx_Pt_Node* p = contour.head; p; p = p->next) {
+      const Gx_Pt q(p->pt.x * k, p->pt.y * k, 0);
+      minx = std::min(minx, q.x);
+      maxx = std::max(maxx, q.x);
+      line.points.push_back(q);
+    }
+    at = end;
+  }
+}
+
+}  // namespace
+
+bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style,
+                       YM_Draw_Lines_Sets* node, Gx_Rect& box) {
+  return ttftext_to_ptsets(text, base, style, node, box, nullptr, nullptr);
+}
+
+bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style,
+                       YM_Draw_Lines_Sets* node, Gx_Rect& box, Gx_Pt* corners, double* advance) {
+  if (!text || !node || !style.font_lib() || !style_is_finite(style)) return false;
+  const YM_Font_Library* main = style.font_lib();
+  const YM_Font_Library* big =
+      style.big_font_lib() && style.big_font_lib()->font_type() == YM_Font_Library::kTtfFont
+          ? style.big_font_lib()
+          : main;
+  const double k = 0.01 * style.height();
+
+  HDC dc = GetDC(nullptr);
+  if (!dc) return false;
+  Ttf_Face one_byte, two_byte;
+  MAT2 identity{};
+  identity.eM11 = FloatToFixed(1.0);
+  identity.eM22 = FloatToFixed(1.0);
+
+  Line_Points line;
+  std::vector<unsigned char> buffer;
+  double run = 0;
+  YM_Text_Char ch;
+  for (const char* at = text;;) {
+    // Both fonts are TrueType faces; the big font's face takes the two-byte codes.
+    const int used = ym_read_text_char(at, true, ch);
+    if (used <= 0) break;
+    at += used;
+    const bool wide = ch.code >= 0x100 && ch.font == YM_Text_Font::kBig;
+    Ttf_Face& face = wide ? two_byte : one_byte;
+    if (!face.font)
+      face.font = wide ? make_face(big, GB2312_CHARSET) : make_face(main, DEFAULT_CHARSET);
+    if (!face.font) continue;
+    ym_win::SelectedObject selected(dc, face.font);
+    GLYPHMETRICS gm{};
+    const DWORD need =
+        GetGlyphOutlineA(dc, static_cast<UINT>(ch.code), GGO_NATIVE, &gm, 0, nullptr, &identity);
+    if (need == GDI_ERROR) continue;
+    const std::size_t first = line.points.size();
+    double minx = 1e300, maxx = -1e300;
+    if (need > 0) {
+      buffer.assign(need, 0);
+      const DWORD got = GetGlyphOutlineA(dc, static_cast<UINT>(ch.code), GGO_NATIVE, &gm, need,
+                                         buffer.data(), &identity);
+      if (got != GDI_ERROR && got > 0) {
+        read_outline(buffer.data(), std::min<std::size_t>(got, need), k, line, minx, maxx);
+      }
+    }
+    if (line.points.size() > first) {
+      const Gx_Vec move(base.x + run - minx, base.y, 0);
+      for (std::size_t i = first; i < line.points.size(); ++i)
+        line.points[i] = line.points[i] + move;
+      run += gm.gmBlackBoxX * k + style.column_dist();
+    } else {
+      run += gm.gmCellIncX * k + style.column_dist();
+    }
+  }
+  ReleaseDC(nullptr, dc);
+  if (advance) *advance = run;
+  if (line.points.empty()) return false;
+
+  // Lay out upright (y up), then hand the line back reflected in its base line, as the
+  // outline's downward y axis gives it.
+  for (Gx_Pt& p : line.points) p.y = 2 * base.y - p.y;
+  Gx_Rect first;
+  bounds_of(line.points, first);
+  set_corners_from(first, corners);
+  lay_out(line, corners, base, style, false);
+  const auto down = [&](const Gx_Pt& p) { return Gx_Pt(p.x, 2 * base.y - p.y, p.z); };
+  map_all(line, corners, down);
+  if (!all_finite(line.points)) return false;
+  bounds_of(line.points, box);
+  node->adopt(std::move(line.counts), std::move(line.points));
+  return true;
+}
