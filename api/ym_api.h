@@ -66,6 +66,7 @@
 #include "entities/ym_line.h"
 #include "entities/ym_lines.h"
 #include "entities/ym_list_rect.h"
+#include "entities/ym_make.h"
 #include "entities/ym_minsert.h"
 #include "entities/ym_point.h"
 #include "entities/ym_polygon.h"
@@ -91,6 +92,10 @@
 #include "fonts/ym_ttf_library.h"
 #include "fonts/ym_ttf_outline.h"
 
+// ---- dimension/ -------------------------------------------------------------------------
+#include "dimension/ym_dim_style.h"
+#include "dimension/ym_dimension.h"
+
 // ---- view/ ------------------------------------------------------------------------------
 #include "view/ym_box_index.h"
 #include "view/ym_coor_lines.h"
@@ -108,6 +113,7 @@
 #include "interaction/ym_rubber_node.h"
 
 // ---- api/ -------------------------------------------------------------------------------
+#include "api/ym_api_dimension.h"
 #include "api/ym_create_entities.h"
 #include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"
