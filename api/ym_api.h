@@ -65,6 +65,7 @@
 #include "entities/ym_line.h"
 #include "entities/ym_lines.h"
 #include "entities/ym_list_rect.h"
+#include "entities/ym_make.h"
 #include "entities/ym_minsert.h"
 #include "entities/ym_point.h"
 #include "entities/ym_polygon.h"
@@ -79,6 +80,9 @@
 #include "hatch/ym_hatch_type.h"
 
 // ---- text/ ------------------------------------------------------------------------------
+#include "text/ym_make_text.h"
+#include "text/ym_text.h"
+#include "text/ym_text_builders.h"
 #include "text/ym_text_style.h"
 
 // ---- fonts/ -----------------------------------------------------------------------------

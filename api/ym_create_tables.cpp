@@ -16,7 +16,6 @@
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
 #include "core/ym_named_view.h"
-#include "core/ym_system_resource.h"
 #include "core/ym_undo_redo.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_group.h"
@@ -27,6 +26,7 @@
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
 #include "platform/win/metafile.h"
+#include "text/ym_text.h"
 #include "text/ym_text_style.h"
 
 using namespace ym_api_detail;
@@ -283,18 +283,10 @@ bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char*
   if (!active_drawing() || !name || !good(height) || !good(width_factor) || !good(oblique) ||
       !good(angle))
     return false;
-  // The shared style is process-wide: its creation and refills are no step of a
-  // drawing's history.
+  // The shared style is process-wide: its refills are no step of a drawing's history.
   Pause_Recording pause;
   YM_Text_Style values(name, font, big_font, height, width_factor, oblique, angle, 0, 0, 1.0, 1.0);
-  if (!g_text_style) {
-    g_text_style = new YM_Text_Style(values);
-    g_text_style->next(nullptr);
-    g_text_style->prev(nullptr);
-    g_system_resource.text_style_list().add_tail(g_text_style);
-  } else {
-    values.copy_to(*g_text_style);
-  }
+  values.copy_to(*ym_renew_default_text_style());
   out = g_text_style;
   return true;
 }
@@ -477,6 +469,31 @@ long api_ym_create_image(const unsigned char* buffer, int size, int format, cons
   image->build_draw();
   drawing->add_object(image);
   return handle(image);
+}
+
+// ---- texts --------------------------------------------------------------------------------
+
+bool api_ym_create_text(YM_Text*& out, const char* text, const char* style_name,
+                        const double* position, double height, double width_factor, double angle) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good3(position) || !good_radius(height) || !good_radius(width_factor) ||
+      !good(angle))
+    return false;
+  auto* entity = new YM_Text(Gx_Pt(position[0], position[1], position[2]), YM_String(text));
+  {
+    // Renewing the shared style may load fonts into the process-wide cache: no step of
+    // the drawing's history.
+    Pause_Recording pause;
+    entity->init_text_style(*drawing, style_name);
+  }
+  YM_Text_Style& style = entity->text_style();
+  style.height(height);
+  style.width_scale(width_factor);
+  style.angle(angle);
+  entity->build_draw();
+  drawing->add_object(entity);
+  out = entity;
+  return true;
 }
 
 // ---- colours --------------------------------------------------------------------------------

@@ -27,6 +27,7 @@ class YM_Insert;
 class YM_Layer;
 class YM_Line_Type;
 class YM_Named_View;
+class YM_Text;
 class YM_Text_Style;
 
 // ---- table records ---------------------------------------------------------------------
@@ -46,13 +47,13 @@ long api_ym_create_line_type(YM_Line_Type*& lt, const char* name, const char* de
                              double pattern_length, int n, const double* values,
                              const double* scales, const double* rotations, const double* x_offsets,
                              const double* y_offsets, const short* shape_flags, const short* codes);
-// The engine's one shared default style g_text_style takes the name, the fonts (resolved
+// The engine's one shared default style g_text_style (text/ym_text.h,
+// ym_renew_default_text_style) is refilled in place with the name, the fonts (resolved
 // through the font cache; a null font name leaves that library unresolved), height,
-// width factor, oblique angle and angle, with row and column distance 1.0; when there is
-// no shared style yet it is made (owned by the resource record's text-style list). It is
-// refilled in place, so every holder of g_text_style sees the new values. out := it;
-// true. False for a null name or values that are not finite. The two longs are not
-// read. Added to no drawing.
+// width factor, oblique angle and angle, row and column distance 1.0, so every holder of
+// g_text_style sees the new values; the next text creation renews it to the engine's
+// defaults again. out := it; true. False for a null name or values that are not finite.
+// The two longs are not read. Added to no drawing; no history step.
 bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char* font,
                               const char* big_font, double height, double width_factor,
                               double oblique, double angle, long, long);
@@ -124,6 +125,15 @@ long api_ym_create_image(const char* file, const Gx_Pt& centre);
 // bytes do not decode, for a null buffer, a size below 1, or sizes not above 0.
 long api_ym_create_image(const unsigned char* buffer, int size, int format, const Gx_Pt& centre,
                          double height, double width);
+
+// ---- texts ------------------------------------------------------------------------------
+
+// A single-line text of the GBK bytes at (position[0..2]): its own style is a copy of the
+// renewed shared default style (the style name is not consulted) with the height, width
+// factor and angle given; built and added. out := it; true. False for a null text or
+// position, a height or width factor not above 0, or values that are not finite.
+bool api_ym_create_text(YM_Text*& out, const char* text, const char* style_name,
+                        const double* position, double height, double width_factor, double angle);
 
 // ---- colours --------------------------------------------------------------------------------
 
