@@ -5,6 +5,7 @@
 // and records and work on entity lists.
 
 // ---- platform ---------------------------------------------------------------------------
+#include "platform/gx/gx_segment.h"
 #include "platform/gx/gxlib.h"
 #include "platform/image/ole_picture.h"
 #include "platform/image/xfile.h"
@@ -114,3 +115,5 @@
 #include "api/ym_create_entities.h"
 #include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"
+#include "api/ym_list_queries.h"
+#include "api/ym_list_transform.h"
