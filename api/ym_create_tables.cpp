@@ -9,6 +9,7 @@
 
 #include "api/ym_api_support_p.h"
 #include "api/ym_image_files.h"
+#include "api/ym_list_queries.h"
 #include "core/ym_block.h"
 #include "core/ym_color_map.h"
 #include "core/ym_drawing.h"
@@ -17,6 +18,7 @@
 #include "core/ym_line_type.h"
 #include "core/ym_named_view.h"
 #include "core/ym_undo_redo.h"
+#include "dimension/ym_dim_style.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_group.h"
 #include "entities/ym_image.h"
@@ -26,8 +28,12 @@
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
 #include "platform/win/metafile.h"
+#include "text/ym_arc_text.h"
+#include "text/ym_mtext.h"
 #include "text/ym_text.h"
 #include "text/ym_text_style.h"
+#include "text/ym_tolerance.h"
+#include "text/ym_trace_text.h"
 
 using namespace ym_api_detail;
 
@@ -291,6 +297,20 @@ bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char*
   return true;
 }
 
+long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !name || (ds && ds->is_linked())) return 0;
+  if (!ds) ds = new YM_Dim_Style();
+  ds->name(name);
+  drawing->dim_style_list().add_tail(ds);
+  return handle(ds);
+}
+
+long api_ym_create_dim_style(const char*, const char*, const long*, const unsigned short*,
+                             const double*) {
+  return 0;
+}
+
 long api_ym_create_viewport(YM_Named_View*& view, const char* name) {
   YM_Drawing* drawing = active_drawing();
   if (!drawing || !name || (view && view->is_linked())) return 0;
@@ -494,6 +514,85 @@ bool api_ym_create_text(YM_Text*& out, const char* text, const char* style_name,
   drawing->add_object(entity);
   out = entity;
   return true;
+}
+
+long api_ym_create_mtext(const char* text, const char* style_name, Gx_Pt insertion, Gx_Pt direction,
+                         double width, double height, int line_spacing_style,
+                         double line_spacing_factor, char attachment, char drawing_direction) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good(insertion) || !good(direction) || !good_radius(height) ||
+      !good(width) || width < 0.0 || !good(line_spacing_factor) || line_spacing_factor < 0.0)
+    return 0;
+  auto* mtext = new YM_Mtext(insertion, text);
+  {
+    Pause_Recording pause;
+    mtext->init_text_style(*drawing, style_name);
+    mtext->set_width(width);
+    mtext->set_base_ht(height);
+    mtext->set_boxht(height);
+    mtext->set_linespacing_style(line_spacing_style);
+    mtext->set_linespacing_factor(line_spacing_factor);
+    mtext->set_attachpt(attachment);
+    mtext->set_drawdir(drawing_direction);
+    mtext->direction(Gx_Vec(direction.x, direction.y, direction.z));
+  }
+  mtext->build_draw();
+  drawing->add_object(mtext);
+  return handle(mtext);
+}
+
+long api_ym_create_arc_text(const char* text, const char* style_name, double cx, double cy,
+                            double cz, double radius, double start, double end) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good(Gx_Pt(cx, cy, cz)) || !good_radius(radius) || !good(start) ||
+      !good(end))
+    return 0;
+  auto* arc_text = new YM_Arc_Text(Gx_Pt(cx, cy, cz), start, end, radius, style_name, text);
+  arc_text->build_draw();
+  drawing->add_object(arc_text);
+  return handle(arc_text);
+}
+
+long api_ym_create_trace_text(long path, const char* text, double space, double height,
+                              double width_scale, double offset, long alignment, bool rotate180,
+                              bool loop, bool backward, const char* style_name, short) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good(space) || !good_radius(height) || !good_radius(width_scale) ||
+      !good(offset) || path == 0 || (path >= -10 && path <= -3))
+    return 0;
+  Gx_Void_List found;
+  api_ym_get_entity_list_by_obj_id(found, path, *g_active_operation);
+  auto* first = static_cast<YM_Object*>(found.is_empty() ? nullptr : found.get(0));
+  if (!first || first->object_type() != YM_Object::kTypeGeom) return 0;
+  auto* trace = new YM_Trace_Text();
+  {
+    Pause_Recording pause;
+    trace->str(text);
+    trace->style_name(style_name);
+    trace->space(space);
+    trace->height(height);
+    trace->width_scale(width_scale);
+    trace->offset(offset);
+    trace->att(static_cast<unsigned long>(alignment));
+    trace->rotate180(rotate180);
+    trace->is_loop(loop);
+    trace->backword(backward);
+    trace->path(static_cast<YM_Drawable*>(first));
+  }
+  trace->build_draw();
+  drawing->add_object(trace);
+  return handle(trace);
+}
+
+long api_ym_create_tolerance(const Gx_Pt& position, double angle, const char* code, double height) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !code || !good(position) || !good(angle) || !good_radius(height)) return 0;
+  auto* frame = new YM_Tolerance(position, code);
+  frame->set_height(height);
+  frame->angle(angle);
+  frame->build_draw();
+  drawing->add_object(frame);
+  return handle(frame);
 }
 
 // ---- colours --------------------------------------------------------------------------------

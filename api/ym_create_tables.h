@@ -22,6 +22,7 @@
 #include "platform/gx/gx_void_list.h"
 
 class YM_Block;
+class YM_Dim_Style;
 class YM_Drawing;
 class YM_Insert;
 class YM_Layer;
@@ -57,6 +58,13 @@ long api_ym_create_line_type(YM_Line_Type*& lt, const char* name, const char* de
 bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char* font,
                               const char* big_font, double height, double width_factor,
                               double oblique, double angle, long, long);
+// Names ds (a new dimension style from the active operation's settings when ds is null)
+// and appends it to the dimension-style list; answers it. 0 for a null name or a style
+// that is already in a list.
+long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name);
+// Does nothing and answers 0.
+long api_ym_create_dim_style(const char*, const char*, const long*, const unsigned short*,
+                             const double*);
 // Names view (a new named view with both corners at the origin when view is null) and
 // appends it to the named-view list; answers it. 0 for a null name or a view that is
 // already in a list.
@@ -134,6 +142,33 @@ long api_ym_create_image(const unsigned char* buffer, int size, int format, cons
 // position, a height or width factor not above 0, or values that are not finite.
 bool api_ym_create_text(YM_Text*& out, const char* text, const char* style_name,
                         const double* position, double height, double width_factor, double angle);
+
+// A multi-line text of the formatted GBK string at insertion, its own style a copy of the
+// renewed shared default style (the style name is not consulted); wrapping width, default
+// and box height := height, the line-spacing style and factor, attachment point (1 to 9),
+// drawing direction and direction (the point taken as a vector) as given; built and
+// added. Answers it; 0 for a null text, a height not above 0, a width or factor below 0,
+// or values that are not finite.
+long api_ym_create_mtext(const char* text, const char* style_name, Gx_Pt insertion, Gx_Pt direction,
+                         double width, double height, int line_spacing_style,
+                         double line_spacing_factor, char attachment, char drawing_direction);
+// An arc text about (cx, cy, cz) of that radius from the start to the end angle, in the
+// named style (null: the shared default style); built and added. Answers it; 0 for a
+// null text, a radius not above 0 or values that are not finite.
+long api_ym_create_arc_text(const char* text, const char* style_name, double cx, double cy,
+                            double cz, double radius, double start, double end);
+// A path text along the geometric entity (object type 6) that the handle gives
+// (api_ym_get_entity_list_by_obj_id: its first entity), the text's pitch `space`,
+// character height and width factor, offset from the path, alignment, and the turn,
+// repetition and reading-direction switches; built and added. Answers it; 0 when the
+// handle gives no geometric entity (0 and -10 to -3 included), for a null text, a height or
+// width factor not above 0, or values that are not finite. The short is not read.
+long api_ym_create_trace_text(long path, const char* text, double space, double height,
+                              double width_scale, double offset, long alignment, bool rotate180,
+                              bool loop, bool backward, const char* style_name, short);
+// A tolerance frame of the code at position with that height and angle; built and added.
+// Answers it; 0 for a null code, a height not above 0 or values that are not finite.
+long api_ym_create_tolerance(const Gx_Pt& position, double angle, const char* code, double height);
 
 // ---- colours --------------------------------------------------------------------------------
 

@@ -120,6 +120,23 @@ TEST_F(Create_Tables_Test, TextStyleRefillsTheOneSharedStyleInPlace) {
   EXPECT_EQ(holder->height(), 7.0);
 }
 
+// ---- dimension styles ------------------------------------------------------------------------
+
+TEST_F(Create_Tables_Test, DimensionStylesJoinTheirListOnce) {
+  YM_Dim_Style* ds = nullptr;
+  const long h = api_ym_create_dim_style(ds, "ISO");
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(as<YM_Dim_Style>(h), ds);
+  EXPECT_EQ(drawing().dim_style_list().get_tail(), ds);
+  EXPECT_STREQ(ds->char_name(), "ISO");
+  YM_Dim_Style* same = ds;
+  EXPECT_EQ(api_ym_create_dim_style(same, "again"), 0) << "already listed";
+  YM_Dim_Style* none = nullptr;
+  EXPECT_EQ(api_ym_create_dim_style(none, nullptr), 0);
+  EXPECT_EQ(api_ym_create_dim_style("a", "b", nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(drawing().dim_style_list().count(), 1);
+}
+
 // ---- named views -----------------------------------------------------------------------------
 
 TEST_F(Create_Tables_Test, ViewportsJoinTheNamedViewListOnce) {

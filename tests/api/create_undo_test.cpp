@@ -144,6 +144,11 @@ std::vector<Undo_Case> undo_cases() {
          return api_ym_create_line_type(lt, "UNDO", "", 2, 2, v, one, kZeros, kZeros, kZeros, z,
                                         z) != 0;
        }},
+      {"dimension style", nullptr,
+       [] {
+         YM_Dim_Style* d = nullptr;
+         return api_ym_create_dim_style(d, "undo style") != 0;
+       }},
       {"viewport", nullptr,
        [] {
          YM_Named_View* v = nullptr;
