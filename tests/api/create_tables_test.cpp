@@ -301,6 +301,32 @@ TEST_F(Create_Tables_Test, MovedDrawingUsesTheTargetsRecords) {
   EXPECT_EQ(api_ym_create_block_by_drawing(drawing(), drawing()), nullptr);
 }
 
+TEST_F(Create_Tables_Test, UndoOfAMovedDrawingTakesTheReferenceAndItsBlockAway) {
+  auto* source = new YM_Drawing(YM_String("undone"));
+  auto* red = new YM_Layer(YM_String("red"));
+  source->layer_list().add_tail(red);
+  auto* circle = new YM_Circle(Gx_Pt(1, 1, 0), 1);
+  circle->general().layer(red);
+  source->open_obj_list().add_tail(circle);
+  const auto before = state();
+  begin_command("move in");
+  YM_Insert* insert = api_ym_create_block_by_drawing(*source, drawing());
+  end_command();
+  ASSERT_NE(insert, nullptr);
+  delete source;
+  const auto after = state();
+  undo_all();
+  EXPECT_EQ(entities(), before.entities);
+  EXPECT_EQ(objects_of(drawing().block_list()), before.blocks);
+  EXPECT_EQ(objects_of(drawing().layer_list()), after.layers) << "the copied layer stays";
+  redo_all();
+  EXPECT_EQ(state(), after);
+  undo_all();
+  begin_command("discard");  // frees the reference, its block and the moved circle
+  end_command();
+  EXPECT_EQ(entities(), before.entities);
+}
+
 // ---- block references ---------------------------------------------------------------------
 
 TEST_F(Create_Tables_Test, ReferencesBindByNameAndAddOnRequest) {
