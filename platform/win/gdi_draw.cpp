@@ -255,8 +255,15 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
   DcObj* dc = lookup_dc(hdc);
   if (!dc || !points || !counts) return FALSE;
   YM_RECORD(dc, "PolyPolyline", {static_cast<long>(polyline_count)});
-  for (DWORD i = 0; i < polyline_count; ++i)
+  std::size_t total = 0;
+  for (DWORD i = 0; i < polyline_count; ++i) {
     if (counts[i] < 2) return FALSE;
+    total += counts[i];
+  }
+  if (GdiRecordData* r = last_record(dc)) {
+    r->points.assign(points, points + total);
+    r->extra.assign(counts, counts + polyline_count);
+  }
   if (!dc->path_open && pen_visible(dc) && dc->st.pen->width <= 1) {
     // One-pixel pens: each polyline exactly as a Polyline call of its own draws it (its
     // last pixel left out, its inner vertices written once, the dash pattern restarted),
@@ -281,10 +288,6 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
   for (DWORD i = 0; i < polyline_count; ++i) {
     figs.push_back(figure_of(p, counts[i], false));
     p += counts[i];
-  }
-  if (GdiRecordData* r = last_record(dc)) {
-    r->points.assign(points, p);
-    r->extra.assign(counts, counts + polyline_count);
   }
   if (dc->path_open) {
     for (Figure& f : figs) path_add(dc, std::move(f));
