@@ -54,8 +54,8 @@ struct Session {
 };
 
 void BM_CreateLines(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  const bool through_api = state.range(1) != 0;
+  const bool through_api = state.range(0) != 0;
+  const int n = static_cast<int>(state.range(1));
   const bool recording = state.range(2) != 0;
   const std::vector<Gx_Pt>& pts = scene_points(n);
   double seconds = 0.0;
@@ -88,10 +88,11 @@ void BM_CreateLines(benchmark::State& state) {
   state.counters["x_floor"] = seconds / iters / frame_floor();
 }
 
-// n, through the API (1) or directly (0), recording (1) or not (0).
+// Through the API (1) or directly (0), n, recording (1) or not (0); the two ways of one
+// size and recording state run one after the other.
 BENCHMARK(BM_CreateLines)
-    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
-    ->ArgNames({"lines", "api", "recording"})
+    ->ArgsProduct({{0, 1}, {100000, 1000000}, {0, 1}})
+    ->ArgNames({"api", "lines", "recording"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
