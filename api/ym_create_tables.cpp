@@ -28,6 +28,7 @@
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
 #include "platform/win/metafile.h"
+#include "platform/win/text_codes.h"
 #include "text/ym_arc_text.h"
 #include "text/ym_mtext.h"
 #include "text/ym_text.h"
@@ -150,7 +151,13 @@ YM_Insert* new_insert(YM_Drawing& drawing, const Gx_Pt& point, double sx, double
   if (!name || !*name || !good(point) || !good(sx) || !good(sy) || !good(sz) || !good(angle))
     return nullptr;
   auto* insert = new YM_Insert(point, angle, sx, sy, sz);
-  insert->block(YM_String(name), drawing);
+  // The block being defined is not listed yet: a reference by its name shows it (rather
+  // than making a second, empty block of that name that would keep it from ending).
+  YM_Block* defining = drawing.temp_block();
+  if (defining && ym_win::gbk_iequal(defining->name().ascii(), name))
+    insert->block(defining);
+  else
+    insert->block(YM_String(name), drawing);
   insert->build_transf();
   insert->build_draw();
   return insert;
@@ -410,6 +417,9 @@ YM_Insert* api_ym_create_block_by_drawing(YM_Drawing& source, YM_Drawing& target
     records.redirect(e);
     block->object_list().add_tail(e);
   }
+  // A group of source that was waiting for members now lies in the new block.
+  if (source.open_group && block->object_list().holds(source.open_group))
+    source.open_group = nullptr;
   block->build_draw();
   target.block_list().add_tail(block);
   auto* insert = new YM_Insert(Gx_Pt(), 0.0, 1.0, 1.0, 1.0);

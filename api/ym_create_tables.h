@@ -101,17 +101,17 @@ long api_ym_create_block(const char* name, const char* description, const Gx_Pt&
 // g_temp_list). Every moved entity (members of moved blocks and groups too) that used a
 // layer or line type of source's tables now uses target's record of that name; where
 // target has none, a copy of source's record is appended to target's table first. source
-// keeps its tables. Answers the reference; null when source is target or without an
-// active operation.
+// keeps its tables; its open group is cleared when it moved. Answers the reference; null when
+// source is target or without an active operation.
 YM_Insert* api_ym_create_block_by_drawing(YM_Drawing& source, YM_Drawing& target);
 
 // ---- block references -------------------------------------------------------------------
 
 // A reference at (point[0..2]) with the angle and the scales, bound to the drawing's block
-// of that name (an empty block of that name, description "Block desc", is appended to the
-// block list when there is none), its transform composed and built; added to the
-// drawing. out := it; true. False for a null or empty name, a null point, or values that
-// are not finite or too large.
+// of that name (the block being defined when it has that name; else an empty block of
+// that name, description "Block desc", is appended to the block list when there is none),
+// its transform composed and built; added to the drawing. out := it; true. False for a null or
+// empty name, a null point, or values that are not finite or too large.
 bool api_ym_create_insert(YM_Insert*& out, const double* point, double sx, double sy, double sz,
                           double angle, const char* name);
 // The same; added only when `add` is true (otherwise in no list, owned by the caller).

@@ -187,6 +187,22 @@ TEST_F(Create_Tables_Test, DefinitionCollectsNewEntitiesAndEndingBuildsItsRefere
   EXPECT_EQ(taken, block);
 }
 
+TEST_F(Create_Tables_Test, AReferenceByTheNameOfTheOpenDefinitionShowsIt) {
+  YM_Block* block = nullptr;
+  const double base[3] = {0, 0, 0};
+  ASSERT_TRUE(api_ym_create_block(block, "tree", base));
+  api_ym_create_circle(0, 0, 5);
+  // Made for later (not added) while the definition is open.
+  auto* later = as<YM_Insert>(api_ym_create_insert("TREE", Gx_Pt(50, 0, 0), 1, 1, 1, 0, false));
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->block(), block);
+  EXPECT_EQ(drawing().block_list().count(), 0) << "no second block of that name";
+  ASSERT_TRUE(api_ym_end_block(block)) << "nothing keeps the definition from ending";
+  drawing().open_obj_list().add_tail(later);
+  later->build_draw();
+  expect_pt(later->rect().rb, Gx_Pt(55, -5, 0), "shows the defined block", 0.1);
+}
+
 TEST_F(Create_Tables_Test, EndBlockEndsOnlyTheOpenDefinition) {
   YM_Block* none = nullptr;
   EXPECT_FALSE(api_ym_end_block(none));
@@ -271,6 +287,10 @@ TEST_F(Create_Tables_Test, MovedDrawingUsesTheTargetsRecords) {
   member->general().layer(own0);
   inner->object_list().add_tail(member);
   source->block_list().add_tail(inner);
+  auto* waiting = new YM_Group();  // a group of source still expecting members
+  waiting->pending_count(2);
+  source->open_obj_list().add_tail(waiting);
+  source->open_group = waiting;
 
   YM_Insert* insert = api_ym_create_block_by_drawing(*source, drawing());
   ASSERT_NE(insert, nullptr);
@@ -282,6 +302,7 @@ TEST_F(Create_Tables_Test, MovedDrawingUsesTheTargetsRecords) {
             (std::vector<const YM_Object*>{inner, insert->block()}));
   EXPECT_EQ(source->open_obj_list().count(), 0);
   EXPECT_EQ(source->block_list().count(), 0);
+  EXPECT_EQ(source->open_group, nullptr) << "its open group moved with the entities";
 
   YM_Layer* target_red = drawing().find_layer("red");
   ASSERT_NE(target_red, nullptr);
