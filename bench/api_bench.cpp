@@ -1,7 +1,8 @@
 // Creating the lines of the reference line scene through api_ym_create_line against
 // making them directly (YM_Line, build_draw, YM_Drawing::add_object) in the same run,
 // with undo recording off and on (inside one open command), for 100,000 and 1,000,000
-// lines. Each iteration fills a fresh drawing; freeing it is not timed.
+// lines; circles and polylines the same two ways. Each iteration fills a fresh drawing;
+// freeing it is not timed.
 //
 // Counters:
 //   ns_per_line   time per created line
@@ -93,6 +94,65 @@ void BM_CreateLines(benchmark::State& state) {
 BENCHMARK(BM_CreateLines)
     ->ArgsProduct({{0, 1}, {100000, 1000000}, {0, 1}})
     ->ArgNames({"api", "lines", "recording"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// Circles (centre and radius from the scene's lines) and three-vertex polylines (a
+// bulged segment and a straight one) the same two ways, recording off.
+void BM_CreateCurves(benchmark::State& state) {
+  const bool through_api = state.range(0) != 0;
+  const bool polylines = state.range(1) != 0;
+  constexpr int n = 100000;
+  const std::vector<Gx_Pt>& pts = scene_points(n);
+  const double zeros[3] = {0, 0, 0}, bulges[3] = {0.5, 0, 0};
+  double seconds = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* session = new Session(false);
+    YM_Drawing& drawing = *session->drawing;
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < n; ++i) {
+      const Gx_Pt& a = pts[2 * i];
+      const Gx_Pt& b = pts[2 * i + 1];
+      if (polylines) {
+        const Gx_Pt v[3] = {a, b, Gx_Pt(b.x, a.y, 0)};
+        if (through_api) {
+          api_ym_create_polyline(3, v, zeros, zeros, bulges, 0);
+        } else {
+          auto* vertices = new YM_Pline_Pos[3];
+          for (int k = 0; k < 3; ++k) {
+            vertices[k].point = v[k];
+            vertices[k].bulge = bulges[k];
+          }
+          auto* pl = new YM_Polyline(false, 3, vertices);
+          pl->build_draw();
+          drawing.add_object(pl);
+        }
+      } else {
+        const double r = 1.0 + distance(a, b) / 20.0;
+        if (through_api) {
+          api_ym_create_circle(a.x, a.y, r);
+        } else {
+          auto* c = new YM_Circle(Gx_Pt(a.x, a.y, 0), r);
+          c->build_draw();
+          drawing.add_object(c);
+        }
+      }
+    }
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    benchmark::DoNotOptimize(drawing.open_obj_list().count());
+    state.PauseTiming();
+    delete session;
+    state.ResumeTiming();
+  }
+  const double iters = static_cast<double>(state.iterations());
+  state.counters["ns_per_entity"] = seconds * 1e9 / iters / n;
+}
+
+BENCHMARK(BM_CreateCurves)
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ArgNames({"api", "polylines"})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
