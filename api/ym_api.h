@@ -2,6 +2,7 @@
 // The host API in one header: every public header a host needs to build drawings through
 // the free functions, work on entity lists and drive an operation.
 #include "api/ym_image_files.h"
+#include "api/ym_layer_import.h"
 #include "api/ym_list_queries.h"
 #include "api/ym_list_transform.h"
 #include "core/ym_block.h"
