@@ -228,3 +228,82 @@ inline constexpr int kText = -301;      // the text (GBK bytes)
 inline constexpr int kMainFont = -303;  // read: the main font's name; write: by file name
 inline constexpr int kBigFont = -307;   // read only: the big font's name
 }  // namespace ym_text_code
+
+// ---- group and embedded group (YM_Group, YM_Embed) ---------------------------------------
+namespace ym_group_code {
+// point: -3, -4, -9, -10, -13, -14 of the box (ym_entity_code)
+// real
+inline constexpr int kPatternScale = -123;  // the first hatch member's pattern scale
+inline constexpr int kIgnoredReal = -114;   // write: ignored
+// int
+inline constexpr int kBackColor = -219;  // write: COLORREF, -1 none
+// string
+inline constexpr int kIgnoredString = -302;      // write: ignored
+inline constexpr int kPatternName = -308;        // the first hatch member's pattern name
+inline constexpr int kPatternDefinition = -312;  // write: forwarded to the first hatch member
+}  // namespace ym_group_code
+// ---- arc text (YM_Arc_Text) ------------------------------------------------------------
+// Every writer takes a snapshot first; nothing is rebuilt.
+namespace ym_arc_text_code {
+inline constexpr int kCentre = -3;  // point, read only
+// real, read and write
+inline constexpr int kArcOffset = -119;    // distance of the baseline from the arc
+inline constexpr int kRightOffset = -118;  // arc length kept free at the arc's start
+inline constexpr int kLeftOffset = -117;   // arc length kept free at the arc's end
+inline constexpr int kSpace = -116;        // width of a blank and gap between characters
+inline constexpr int kWidthScale = -113;
+inline constexpr int kHeight = -112;
+// real, read only
+inline constexpr int kEndAngle = -121;
+inline constexpr int kStartAngle = -120;
+inline constexpr int kRadius = -103;
+inline constexpr int kOblique = -115;  // the first character's style (1.0 without characters)
+// int, read and write
+inline constexpr int kAlignment = -211;  // 1, 2, 4 or 8
+// string
+inline constexpr int kText = -301;      // read and write
+inline constexpr int kMainFont = -303;  // read: the first character's main font name
+inline constexpr int kBigFont = -307;   // read: the first character's big font name
+}  // namespace ym_arc_text_code
+// ---- multi-line text (YM_Mtext) ------------------------------------------------------------
+namespace ym_mtext_code {
+inline constexpr int kPosition = -5;             // point: the insertion point
+inline constexpr int kLineSpacingFactor = -126;  // real
+inline constexpr int kPatternScale = -123;       // real, write only
+inline constexpr int kOblique = -115;            // real: the own style's oblique angle
+inline constexpr int kWidthScale = -113;         // real: the own style's width factor
+inline constexpr int kBaseHeight = -112;         // real: the default piece height
+inline constexpr int kStyleAngle = -111;         // real: the own style's angle
+inline constexpr int kWidth = -109;              // real: the wrapping width
+inline constexpr int kDirection = -102;          // real: the direction's angle, radians
+inline constexpr int kLineSpacingStyle = -215;   // int
+inline constexpr int kString = -301;             // string: the formatted string
+inline constexpr int kFont = -303;               // string: the own style's main font
+inline constexpr int kBigFont = -307;            // string: the own style's big font
+inline constexpr int kPatternName = -308;        // string, write: the special names only
+inline constexpr int kPatternDefinition = -312;  // string, write: a pattern definition
+}  // namespace ym_mtext_code
+
+// ---- path text (YM_Trace_Text) -------------------------------------------------------------
+namespace ym_trace_text_code {
+inline constexpr int kFirst = -1;                // point: first point of the sampled path
+inline constexpr int kLast = -2;                 // point: last point of the sampled path
+inline constexpr int kEndParam = -131;           // real
+inline constexpr int kStartParam = -130;         // real
+inline constexpr int kEndOffset = -128;          // real
+inline constexpr int kStartOffset = -127;        // real
+inline constexpr int kPatternScale = -123;       // real, write only
+inline constexpr int kSpace = -116;              // real: the pitch
+inline constexpr int kOblique = -115;            // real (see YM_Trace_Text)
+inline constexpr int kWidthScale = -113;         // real
+inline constexpr int kHeight = -112;             // real
+inline constexpr int kPatternAngle = -102;       // real, write only
+inline constexpr int kAlignment = -211;          // int, read
+inline constexpr int kPointCount = -204;         // int, read: points of the sampled path
+inline constexpr int kPatternType = -218;        // int, write
+inline constexpr int kText = -301;               // string
+inline constexpr int kFont = -303;               // string
+inline constexpr int kBigFont = -307;            // string
+inline constexpr int kPatternName = -308;        // string, read
+inline constexpr int kPatternDefinition = -312;  // string, write: a pattern definition
+}  // namespace ym_trace_text_code
