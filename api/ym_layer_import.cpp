@@ -10,7 +10,9 @@
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
 #include "core/ym_undo_redo.h"
+#include "dimension/ym_dimension.h"
 #include "entities/ym_drawable.h"
+#include "entities/ym_embed.h"
 #include "entities/ym_group.h"
 #include "entities/ym_insert.h"
 #include "interaction/ym_operation.h"
@@ -18,16 +20,23 @@
 
 namespace {
 
-// Entities held inside an entity (a group's members), walked to any depth; a group met
-// again on its own path is not walked twice.
+// An entity and the entities it holds (the members of groups and embedded groups, the
+// block reference of a block-form dimension), walked to any depth; a container met again
+// on its own path is not walked twice.
 template <class F>
 void walk_entity(YM_Drawable* e, F& f, int depth = 0) {
   if (!e) return;
   f(e);
-  if (e->object_id() == YM_Object::kIdGroup && depth < YM_Insert::kMaxNesting) {
-    for (void* m : static_cast<YM_Group*>(e)->object_list())
+  if (depth >= YM_Insert::kMaxNesting) return;
+  Gx_Void_List* members = nullptr;
+  if (e->object_id() == YM_Object::kIdGroup) members = &static_cast<YM_Group*>(e)->object_list();
+  if (e->object_id() == YM_Object::kIdEmbed) members = &static_cast<YM_Embed*>(e)->object_list();
+  if (members) {
+    for (void* m : *members)
       if (m != e) walk_entity(static_cast<YM_Drawable*>(m), f, depth + 1);
   }
+  if (e->object_id() == YM_Object::kIdDimension)
+    walk_entity(static_cast<YM_Dimension*>(e)->insert(), f, depth + 1);
 }
 
 template <class F>
