@@ -10,6 +10,7 @@
 
 #include "api/ym_api.h"
 #include "core/ym_line_type.h"
+#include "dimension/ym_dimension.h"
 #include "entities/ym_group.h"
 #include "entities/ym_insert.h"
 #include "entities/ym_line.h"
@@ -145,6 +146,13 @@ INSTANTIATE_TEST_SUITE_P(
                                    ASSERT_TRUE(k.op().delete_object(i));
                                    k.end_command();
                                  }},
+                      Shown_Case{"block_form_dimension",
+                                 [](List_Drawings& f, YM_Drawing& d, YM_Block*) {
+                                   auto* dim = new YM_Dimension();
+                                   dim->block_name("kept", d);
+                                   ASSERT_NE(dim->insert(), nullptr);
+                                   static_cast<List_Simplify_Keeps&>(f).add(dim);
+                                 }},
                       Shown_Case{"the_block_being_defined", [](List_Drawings&, YM_Drawing& d,
                                                                YM_Block* b) { d.temp_block(b); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -275,6 +283,18 @@ TEST_P(List_Layer_Import, NestedBlocksFollowAndSharedOnesAreCopied) {
                           objects(target().layer_list()).end(), l),
                 objects(target().layer_list()).end());
   }
+}
+
+TEST_P(List_Layer_Import, BlocksShownFromMovedGroupsFollow) {
+  YM_Layer* a = layer_in(source(), "A");
+  YM_Block* b = block(source(), "in group");
+  auto* g = new YM_Group();
+  g->object_list().add(insert_of(b));
+  on(source(), a, g);
+  ASSERT_TRUE(api_ym_insert_layer(target(), source(), "A"));
+  EXPECT_EQ(objects(target().block_list()), std::vector<YM_Object*>{b});
+  EXPECT_TRUE(source().block_list().get_head() == nullptr);
+  EXPECT_EQ(objects(target().open_obj_list()), std::vector<YM_Object*>{g});
 }
 
 TEST_P(List_Layer_Import, ALayerTheSourceStillUsesIsCopied) {
