@@ -128,7 +128,7 @@ class Parser {
         }
         if (n == 'P') {
           emit();
-          buffer_ = "\n";
+          buffer_.assign(1, '\n');  // assign, not =: GCC 12 gives a false -Wrestrict at -O3
           emit();
           p += 2;
           at_start = true;
