@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <unordered_set>
 #include <vector>
 
 #include "api/ym_list_entities_p.h"
@@ -150,10 +149,11 @@ void base_of(YM_Drawable& e, const Gx_Pt& p) {
 // listed group, changes once; and the depth of nested groups (a group among its own
 // members is met again and skipped).
 struct Walk {
-  std::unordered_set<const YM_Drawable*> done;
+  explicit Walk(std::size_t expected = 0) : done(expected) {}
+  ym_api_detail::Pointer_Set done;
   int depth = 0;
   // True the first time e is met.
-  bool first(const YM_Drawable* e) { return done.insert(e).second; }
+  bool first(const YM_Drawable* e) { return done.insert(e); }
 };
 
 // An insert reflected in the line of angle a: the x scale turns negative and the angle
@@ -294,25 +294,55 @@ void rotate_entity(YM_Drawable& e, const Gx_Tran& t, double angle, Walk& w) {
   }
 }
 
+// What one scaling call applies, worked out once.
+struct Scaling {
+  Scaling(const Gx_Pt& b, double x, double y)
+      : base(b),
+        sx(x),
+        sy(y),
+        f(std::fabs(x != 1.0 ? x : y)),
+        neg_x(x < 0),
+        neg_y(y < 0),
+        full(about(b, scale_transf(x, y, 1.0))),
+        sizes(about(b, scale_transf(std::fabs(x), std::fabs(y), 1.0))),
+        half_turn(about(b, rotate_transf(kPi))),
+        vertical(mirror_of(b, Gx_Vec(0, 1, 0))),
+        horizontal(mirror_of(b, Gx_Vec(1, 0, 0))) {}
+  // The same sizes without the signs (the members of a container, reflected with it).
+  Scaling unsigned_part() const { return Scaling(base, std::fabs(sx), std::fabs(sy)); }
+
+  Gx_Pt base;
+  double sx, sy;
+  double f;  // the one factor of kinds that have one size: the first that is not 1
+  bool neg_x, neg_y;
+  Gx_Tran full;   // the call's transform
+  Gx_Tran sizes;  // the same by |sx|, |sy|
+  Gx_Tran half_turn;
+  Mirror vertical;    // in the vertical line through base
+  Mirror horizontal;  // in the horizontal line
+};
+
 // The reflection (or half turn) that the signs of the factors ask for, about base.
-void reflect_for_signs(YM_Drawable& e, const Gx_Pt& base, bool neg_x, bool neg_y, Walk& w) {
-  if (neg_x && neg_y) {
-    rotate_entity(e, about(base, rotate_transf(kPi)), kPi, w);
-  } else if (neg_x) {
-    mirror_entity(e, mirror_of(base, Gx_Vec(0, 1, 0)), w);  // the vertical line
-  } else if (neg_y) {
-    mirror_entity(e, mirror_of(base, Gx_Vec(1, 0, 0)), w);  // the horizontal line
+void reflect_for_signs(YM_Drawable& e, const Scaling& sc, Walk& w) {
+  if (sc.neg_x && sc.neg_y) {
+    rotate_entity(e, sc.half_turn, kPi, w);
+  } else if (sc.neg_x) {
+    mirror_entity(e, sc.vertical, w);
+  } else if (sc.neg_y) {
+    mirror_entity(e, sc.horizontal, w);
   }
 }
 
 // Answers whether the entity must be rebuilt afterwards.
-bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy, Walk& w) {
-  const Gx_Tran full = about(base, scale_transf(sx, sy, 1.0));
-  const Gx_Tran sizes = about(base, scale_transf(std::fabs(sx), std::fabs(sy), 1.0));
-  // The one factor of kinds that have one size: the first factor that is not 1.
-  const double f = std::fabs(sx != 1.0 ? sx : sy);
-  const bool neg_x = sx < 0;
-  const bool neg_y = sy < 0;
+bool scale_entity(YM_Drawable& e, const Scaling& sc, Walk& w) {
+  const Gx_Pt& base = sc.base;
+  const Gx_Tran& full = sc.full;
+  const Gx_Tran& sizes = sc.sizes;
+  const double f = sc.f;
+  const double sx = sc.sx;
+  const double sy = sc.sy;
+  const bool neg_x = sc.neg_x;
+  const bool neg_y = sc.neg_y;
   switch (e.object_id()) {
     case YM_Object::kIdPoint:
     case YM_Object::kIdLine:
@@ -444,17 +474,19 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy, Walk&
       break;
     }
     case YM_Object::kIdGroup:
-    case YM_Object::kIdEmbed:
+    case YM_Object::kIdEmbed: {
       base_of(e, base_of(e) * sizes);
+      const Scaling unsigned_sc = sc.unsigned_part();
       change_members(e, w, [&](YM_Drawable& member) {
         if (!handled(member)) {
           member.translate(sizes, 0);  // whatever the member kind: moved with the rest
           return;
         }
         // The members' own reflection comes with the container's, below.
-        scale_entity(member, base, std::fabs(sx), std::fabs(sy), w);
+        scale_entity(member, unsigned_sc, w);
       });
       break;
+    }
     default:
       return false;
   }
@@ -462,7 +494,7 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy, Walk&
   // reflected with it.
   Walk reflection;
   reflection.first(&e);
-  reflect_for_signs(e, base, neg_x, neg_y, reflection);
+  reflect_for_signs(e, sc, reflection);
   return true;
 }
 
@@ -528,7 +560,7 @@ bool api_ym_rotate_entity_list(Gx_Void_List& list, const Gx_Pt& centre, double a
   const std::vector<YM_Drawable*> entities = entities_of(list);
   if (entities.empty()) return false;
   const Gx_Tran t = about(centre, rotate_transf(angle));
-  Walk w;
+  Walk w(entities.size());
   for (YM_Drawable* e : entities) {
     if (!handled(*e) || !w.first(e)) continue;  // a member of a listed group: done
     e->bakup();
@@ -545,12 +577,13 @@ bool api_ym_scale_entity_list(Gx_Void_List& list, const Gx_Pt& base, double sx, 
     return false;
   const std::vector<YM_Drawable*> entities = entities_of(list);
   if (entities.empty()) return false;
-  Walk w;
+  const Scaling sc(base, sx, sy);
+  Walk w(entities.size());
   for (YM_Drawable* e : entities) {
     if (!handled(*e) || !w.first(e)) continue;
     e->bakup();
     Silent quiet;
-    if (scale_entity(*e, base, sx, sy, w)) e->build_draw();
+    if (scale_entity(*e, sc, w)) e->build_draw();
   }
   return true;
 }
