@@ -130,5 +130,6 @@
 #include "api/ym_create_entities.h"
 #include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"
+#include "api/ym_layer_import.h"
 #include "api/ym_list_queries.h"
 #include "api/ym_list_transform.h"
