@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/ym_context.h"
 #include "core/ym_globals.h"
 #include "core/ym_property_codes.h"
+#include "core/ym_setting_keys.h"
+#include "core/ym_system_setting.h"
 #include "entities/ym_draw_node.h"
 #include "fonts/ym_font_filename.h"
 #include "fonts/ym_font_library.h"
@@ -13,6 +16,7 @@
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_tran.h"
+#include "platform/win/gdi_scope.h"
 #include "text/ym_compound_text_p.h"
 #include "text/ym_mtext_parse.h"
 #include "text/ym_text.h"
@@ -337,12 +341,26 @@ void YM_Mtext::build_draw() {
 
 void YM_Mtext::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
   if (!has_string_) return;
+  const long own = general().color();
   for (void* p : text_list_) {
     auto* piece = static_cast<YM_Text*>(p);
     const char* s = piece->string().ascii();
     if (s && s[0] == '\n') continue;
-    if (qdc.GetDC()) qdc.SetColor(static_cast<COLORREF>(piece->general().color()), true);
-    piece->draw(dc, qdc, view);
+    const long colour = piece->general().color();
+    if (qdc.GetDC()) qdc.SetColor(static_cast<COLORREF>(colour), true);
+    if (dc && colour != own) {
+      const YM_System_Setting* settings = ym_active_settings();
+      long c = colour;
+      if (settings && c == settings->get_long_val(ym_long_key::kBackgroundColor)) c = ~c & 0xFFFFFF;
+      // Onto a device context pieces draw with the caller's pen; a piece a colour code
+      // coloured takes a pen of its own colour there (complemented when it equals the
+      // background; the caller's drawing mode stays), so that exported and directly drawn
+      // pictures keep the codes' colours.
+      ym_win::ScopedPen pen(dc, CreatePen(PS_SOLID, 0, static_cast<COLORREF>(c)));
+      piece->draw(dc, qdc, view);
+    } else {
+      piece->draw(dc, qdc, view);
+    }
   }
   htype_->draw(dc, qdc, view, this);
 }

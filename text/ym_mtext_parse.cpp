@@ -128,8 +128,7 @@ class Parser {
         }
         if (n == 'P') {
           emit();
-          buffer_ = "\n";
-          emit();
+          pieces_.push_back({std::string(1, '\n'), state_});
           p += 2;
           at_start = true;
           continue;

@@ -238,6 +238,15 @@ TEST_F(Mtext_Test, PaintsEveryPieceInItsColour) {
       << entity_test::dump("mtext_colours", paint.pixels);
   EXPECT_GT(entity_test::count_pixels(paint.pixels, entity_test::rgb(0x0000FF)), 0)
       << entity_test::dump("mtext_colours", paint.pixels);
+
+  // Onto a device context (export, direct drawing) the first piece takes the caller's
+  // pen, the coloured one its own colour.
+  const auto on_dc = paint_on_dc(*m, entity_test::y_up_view(16), 16, 16, 0x000000);
+  EXPECT_TRUE(on_dc.balanced());
+  EXPECT_GT(entity_test::count_pixels(on_dc.pixels, entity_test::rgb(0x000000)), 0)
+      << entity_test::dump("mtext_colours_dc", on_dc.pixels);
+  EXPECT_GT(entity_test::count_pixels(on_dc.pixels, entity_test::rgb(0x0000FF)), 0)
+      << entity_test::dump("mtext_colours_dc", on_dc.pixels);
 }
 
 TEST_F(Mtext_Test, NothingWithoutAString) {
