@@ -373,6 +373,30 @@ Seeds metafile_seeds() {
   return s;
 }
 
+// Eight layout bytes (wrapping, attachment, spacing, direction, height), then the string.
+Seeds mtext_seeds() {
+  const char* strings[] = {
+      "abc def",
+      "a\\Pb\\P\\Pc",
+      "{\\H5;big}small",
+      "x\\H2x;y\\C1;red\\C300;z",
+      "\\FROMANS;a\\fSimHei|b0|i0;b\\F../x;c",
+      "\xB0\xA1\xB0\xA2\x81{\x81}\x81\\",
+      "word word word word word word word word word word",
+      "\\H0;\\Hnan;\\W-1;\\A1;\\T2;\\L\\U+0041\\",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* t : strings) {
+    Bytes b;
+    for (int k = 0; k < 8; ++k) b.push_back(static_cast<std::uint8_t>(i * 37 + k * 11));
+    const Bytes x = text(t);
+    b.insert(b.end(), x.begin(), x.end());
+    s.emplace_back("mtext" + std::to_string(i++), b);
+  }
+  return s;
+}
+
 struct Entry {
   const char* target;
   Seeds (*make)();
@@ -400,6 +424,7 @@ const Entry kEntries[] = {
     {"fuzz_shp", shp_seeds},
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
+    {"fuzz_mtext", mtext_seeds},
 };
 
 }  // namespace

@@ -293,12 +293,14 @@ void YM_Mtext::build_draw() {
   plain_.clear();
   has_plain_ = false;
   if (!has_string_) return;
-  // Values that would put non-finite points into the pieces build nothing.
+  deal_string();
+  // Values that would put non-finite points into the pieces build no pieces.
   if (!finite_pt(text_pos_) || !std::isfinite(base_ht_) || !std::isfinite(width_) ||
       !std::isfinite(box_height_) || !std::isfinite(box_width_) ||
-      !std::isfinite(linespacing_factor_) || !std::isfinite(code_height_scale_))
+      !std::isfinite(linespacing_factor_) || !std::isfinite(code_height_scale_)) {
+    delete_pieces();
     return;
-  deal_string();
+  }
   if (text_list_.get_count() > 0) {
     if (box_height_ < 0.0)
       box_height_ = static_cast<YM_Text*>(text_list_.get(0))->text_style().height();
@@ -316,6 +318,17 @@ void YM_Mtext::build_draw() {
       if (s && s[0] == '\n') continue;
       piece->translate(turn, 1);
       stroke(*piece);
+    }
+  }
+  // Values that are finite each can still run out of range together (a huge height
+  // times a huge line-spacing factor): such a text keeps no pieces rather than pieces at
+  // non-finite points.
+  for (void* p : text_list_) {
+    auto* piece = static_cast<YM_Text*>(p);
+    const Gx_Rect& r = static_cast<const YM_Text*>(piece)->rect();
+    if (!finite_pt(piece->base_pos()) || !finite_pt(r.lt) || !finite_pt(r.rb)) {
+      delete_pieces();
+      return;
     }
   }
   bool any = false;

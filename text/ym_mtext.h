@@ -19,6 +19,10 @@
 // in the piece's own frame, so a piece style angle does not distort them. Pieces are then
 // moved into place.
 //
+// Bad values: a non-finite insertion point, default height, width, box size or line-spacing
+// factor, or values whose layout leaves the finite range, build no pieces (the plain text
+// is made; the box stays as it was).
+//
 // Pieces in a TrueType face (\f) are stroked from the face's outlines (YM_Text::build_draw);
 // every other piece by the stroke-font builder (YM_Text::build_draw0).
 //

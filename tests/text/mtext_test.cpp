@@ -260,6 +260,25 @@ TEST_F(Mtext_Test, NothingWithoutAString) {
   EXPECT_EQ(m->get_string(code::kString), nullptr);
 }
 
+TEST_F(Mtext_Test, OutOfRangeValuesBuildNoPieces) {
+  YM_Mtext* m = make("A\\PB");
+  m->build_draw();
+  const Gx_Rect box = m->rect();
+  // Each value finite, the line spacing out of range.
+  m->set_base_ht(1e200);
+  m->set_linespacing_style(3);
+  m->set_linespacing_factor(1e300);
+  m->build_draw();
+  EXPECT_EQ(m->text_list().get_count(), 0);
+  EXPECT_STREQ(m->gettext(), "A\nB");
+  EXPECT_DOUBLE_EQ(m->rect().lt.x, box.lt.x) << "the box stays";
+  m->set_base_ht(kH);
+  m->set_linespacing_factor(1);
+  m->set_text_pos(Gx_Pt(NAN, 0));
+  m->build_draw();
+  EXPECT_EQ(m->text_list().get_count(), 0);
+}
+
 TEST_F(Mtext_Test, PicksThroughItsPiecesOnly) {
   YM_Mtext* m = make("AgB");
   m->build_draw();
