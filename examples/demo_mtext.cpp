@@ -15,6 +15,7 @@
 #include "examples/demo_sections.h"
 #include "fonts/ym_font_filename.h"
 #include "fonts/ym_shx_library.h"
+#include "platform/gx/gx_env.h"
 #include "platform/gx/gx_void_list.h"
 #include "text/ym_mtext.h"
 #include "text/ym_text.h"
@@ -113,7 +114,9 @@ void build(YM_Drawing& drawing, const Gx_Rect& cell) {
   char file[260] = {};
   if (api_ym_get_font_filename("DejaVu Sans", file)) {
     auto* ttf = new YM_Text(Gx_Pt(left + 10, top - 185), YM_String("Hatched"));
-    YM_Text_Style face("ttf", file, nullptr, 40, 1, 0, 0, 0, 0, 1, 1);
+    // Libraries are resolved by the file part of the name the tables give.
+    const char* part = get_fname_by_pathstr(file);
+    YM_Text_Style face("ttf", part ? part : file, nullptr, 40, 1, 0, 0, 0, 0, 1, 1);
     ttf->init_text_style(&face);
     ttf->general().color(0x40A0FF);
     ttf->build_draw();

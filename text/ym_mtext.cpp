@@ -13,6 +13,7 @@
 #include "fonts/ym_font_filename.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
+#include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_tran.h"
@@ -111,7 +112,10 @@ YM_Text* YM_Mtext::create_text(const char* text, double height, double width_fac
     if (ttf) {
       char found[260] = {};
       if (api_ym_get_font_filename(font.c_str(), found)) {
-        file = found;
+        // The tables may name the file with its folder; libraries are cached and resolved
+        // by the file part.
+        const char* part = get_fname_by_pathstr(found);
+        file = part ? part : found;
       } else if (const char* row = ym_mtext::face_table_file(font.c_str())) {
         file = row;
       }

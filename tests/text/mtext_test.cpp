@@ -5,16 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/ym_color_map.h"
 #include "core/ym_property_codes.h"
+#include "entities/ym_draw_lines_sets.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_tran.h"
+#include "platform/win/host_fonts.h"
 #include "tests/text/text_fixture.h"
 #include "text/ym_mtext.h"
 #include "text/ym_text.h"
@@ -126,6 +129,28 @@ TEST_F(Mtext_Test, HeightsColoursAndFontsOfPieces) {
   // A second build gives the same pieces.
   m->build_draw();
   EXPECT_EQ(m->text_list().get_count(), 7);
+}
+
+// A piece in a TrueType face is stroked from the face's outlines and takes the room its
+// outlines take; the piece after it starts there.
+TEST_F(Mtext_Test, TrueTypePiecesAreStrokedFromOutlines) {
+  const char* const dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "DejaVu Sans is absent";
+  ym_win::set_font_tables({{"DejaVu Sans (TrueType)", dejavu}}, {});
+  YM_Mtext* m = make("\\fDejaVu Sans|b0;Ag}A");
+  m->build_draw();
+  ASSERT_EQ(m->text_list().get_count(), 2);
+  YM_Text* ttf = piece(*m, 0);
+  ASSERT_NE(ttf->text_style().font_lib(), nullptr);
+  EXPECT_TRUE(ttf->text_style().font_lib()->is_ttf_font());
+  auto* node = dynamic_cast<YM_Draw_Lines_Sets*>(ttf->draw_node());
+  ASSERT_NE(node, nullptr);
+  EXPECT_GE(node->get_count(), 3) << "A has two contours, g at least one";
+  const Gx_Rect& r = static_cast<const YM_Text*>(ttf)->rect();
+  EXPECT_GT(r.lt.y, 20 - kH + 1.5) << "upright: capitals rise above the base line";
+  EXPECT_LT(r.rb.y, 20 - kH) << "the tail of g hangs below it";
+  // The face's piece style has the column distance 1 of the style the piece is made from.
+  expect_at(*m, 1, "A", 10 + (r.rb.x - r.lt.x) + 1.0, 20 - kH);
 }
 
 TEST_F(Mtext_Test, WrappingAndLinesByThemselves) {
