@@ -229,6 +229,42 @@ inline constexpr int kMainFont = -303;  // read: the main font's name; write: by
 inline constexpr int kBigFont = -307;   // read only: the big font's name
 }  // namespace ym_text_code
 
+// ---- group and embedded group (YM_Group, YM_Embed) ---------------------------------------
+namespace ym_group_code {
+// point: -3, -4, -9, -10, -13, -14 of the box (ym_entity_code)
+// real
+inline constexpr int kPatternScale = -123;  // the first hatch member's pattern scale
+inline constexpr int kIgnoredReal = -114;   // write: ignored
+// int
+inline constexpr int kBackColor = -219;  // write: COLORREF, -1 none
+// string
+inline constexpr int kIgnoredString = -302;      // write: ignored
+inline constexpr int kPatternName = -308;        // the first hatch member's pattern name
+inline constexpr int kPatternDefinition = -312;  // write: forwarded to the first hatch member
+}  // namespace ym_group_code
+// ---- arc text (YM_Arc_Text) ------------------------------------------------------------
+// Every writer takes a snapshot first; nothing is rebuilt.
+namespace ym_arc_text_code {
+inline constexpr int kCentre = -3;  // point, read only
+// real, read and write
+inline constexpr int kArcOffset = -119;    // distance of the baseline from the arc
+inline constexpr int kRightOffset = -118;  // arc length kept free at the arc's start
+inline constexpr int kLeftOffset = -117;   // arc length kept free at the arc's end
+inline constexpr int kSpace = -116;        // width of a blank and gap between characters
+inline constexpr int kWidthScale = -113;
+inline constexpr int kHeight = -112;
+// real, read only
+inline constexpr int kEndAngle = -121;
+inline constexpr int kStartAngle = -120;
+inline constexpr int kRadius = -103;
+inline constexpr int kOblique = -115;  // the first character's style (1.0 without characters)
+// int, read and write
+inline constexpr int kAlignment = -211;  // 1, 2, 4 or 8
+// string
+inline constexpr int kText = -301;      // read and write
+inline constexpr int kMainFont = -303;  // read: the first character's main font name
+inline constexpr int kBigFont = -307;   // read: the first character's big font name
+}  // namespace ym_arc_text_code
 // ---- multi-line text (YM_Mtext) ------------------------------------------------------------
 namespace ym_mtext_code {
 inline constexpr int kPosition = -5;             // point: the insertion point

@@ -53,3 +53,7 @@ bool YM_Undo_Ref::owned_by_history(const YM_Object* obj) {
   }
   return false;
 }
+
+bool YM_Undo_Ref::referenced(const YM_Object* obj) {
+  return obj && obj->tracking_.refs != nullptr;
+}

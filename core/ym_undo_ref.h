@@ -49,4 +49,6 @@ struct YM_Undo_Ref {
   // True when some step that refers to obj currently owns it (an undone creation, a
   // deletion in force).
   static bool owned_by_history(const YM_Object* obj);
+  // True when some step refers to obj at all (owning it or not).
+  static bool referenced(const YM_Object* obj);
 };

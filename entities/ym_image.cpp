@@ -83,6 +83,7 @@ YM_Image::~YM_Image() {
   stop_timer();
   live_images().erase(this);
   delete image_;
+  delete kept_;
   if (picture_) picture_->Release();
   if (emf_) DeleteEnhMetaFile(emf_);
   delete[] filename_;
@@ -153,6 +154,7 @@ bool YM_Image::copy_to(YM_Object*& target) {
   t->height_ = height_;
   t->width_ = width_;
   t->angle_ = angle_;
+  t->mirrored_ = mirrored_;
   t->alpha_ = alpha_;
   t->row_value_ = row_value_;
   t->column_value_ = column_value_;
@@ -161,6 +163,11 @@ bool YM_Image::copy_to(YM_Object*& target) {
   if (fresh) {
     // A clone shows the same picture: deep copies of every source it can copy.
     if (image_) t->image_ = new CxImage(*image_, true, true, true);
+    if (kept_) t->kept_ = new CxImage(*kept_, true, true, true);
+    t->kept_angle_ = kept_angle_;
+    t->kept_mirrored_ = kept_mirrored_;
+    t->shown_angle_ = shown_angle_;
+    t->shown_mirrored_ = shown_mirrored_;
     t->frames_ = frames_;
     t->frame_index_ = frame_index_;
     t->interval_ms_ = interval_ms_;
@@ -378,7 +385,97 @@ Gx_Pt YM_Image::rt() const {
 }
 
 void YM_Image::build_draw() {
+  show_orientation();
   rect().set_rect(lt(), rb());
+}
+
+namespace {
+
+// The picture reflected top to bottom, in place (pixels and alpha plane).
+void flip_rows(CxImage& img) {
+  const long h = static_cast<long>(img.GetHeight());
+  const DWORD row_bytes = img.GetEffWidth();
+  std::vector<BYTE> tmp(row_bytes);
+  for (long r = 0; r < h / 2; ++r) {
+    BYTE* a = img.GetBits(static_cast<DWORD>(r));
+    BYTE* b = img.GetBits(static_cast<DWORD>(h - 1 - r));
+    if (!a || !b) return;
+    std::memcpy(tmp.data(), a, row_bytes);
+    std::memcpy(a, b, row_bytes);
+    std::memcpy(b, tmp.data(), row_bytes);
+  }
+  if (BYTE* alpha = img.AlphaGetPointer()) {
+    const std::size_t w = img.GetWidth();
+    std::vector<BYTE> row(w);
+    for (long r = 0; r < h / 2; ++r) {
+      BYTE* a = alpha + static_cast<std::size_t>(r) * w;
+      BYTE* b = alpha + static_cast<std::size_t>(h - 1 - r) * w;
+      std::memcpy(row.data(), a, w);
+      std::memcpy(a, b, w);
+      std::memcpy(b, row.data(), w);
+    }
+  }
+}
+
+}  // namespace
+
+bool YM_Image::show_orientation() {
+  if (!kept_ || (shown_angle_ == angle_ && shown_mirrored_ == mirrored_)) return false;
+  // Shown = R(angle) F^mirrored U, kept = R(kept angle) F^kept mirrored U for the upright
+  // picture U; F is the reflection top to bottom (F R(t) = R(-t) F).
+  const bool flip = mirrored_ != kept_mirrored_;
+  const double turn = flip ? angle_ + kept_angle_ : angle_ - kept_angle_;
+  auto* shown = new CxImage(*kept_, true, true, true);
+  if (flip) flip_rows(*shown);
+  double degrees = std::fmod(turn * 180.0 / M_PI, 360.0);
+  if (degrees < 0) degrees += 360.0;
+  const double quarter = std::round(degrees / 90.0);
+  bool ok = true;
+  if (std::fabs(degrees - quarter * 90.0) < 1e-9) {
+    switch (static_cast<int>(quarter) % 4) {
+      case 1:
+        ok = shown->RotateLeft();
+        break;
+      case 2:
+        ok = shown->Rotate180();
+        break;
+      case 3:
+        ok = shown->RotateRight();
+        break;
+      default:
+        break;
+    }
+  } else {
+    ok = shown->Rotate2(static_cast<float>(degrees), nullptr, CxImage::IM_BILINEAR,
+                        CxImage::OM_BACKGROUND, nullptr, true, false);
+  }
+  if (!ok) {
+    delete shown;
+    return false;
+  }
+  image(shown);
+  shown_angle_ = angle_;
+  shown_mirrored_ = mirrored_;
+  return true;
+}
+
+void YM_Image::orient(double angle, bool mirrored) {
+  if (!std::isfinite(angle)) return;
+  if (!kept_ && image_ && (angle != angle_ || mirrored != mirrored_)) {
+    kept_ = new CxImage(*image_, true, true, true);
+    kept_angle_ = angle_;
+    kept_mirrored_ = mirrored_;
+    shown_angle_ = angle_;
+    shown_mirrored_ = mirrored_;
+  }
+  const double old_w = static_cast<double>(GetBmpWidth());
+  const double old_h = static_cast<double>(GetBmpHeight());
+  angle_ = angle;
+  mirrored_ = mirrored;
+  if (!show_orientation()) return;
+  // The same drawing units per pixel for the new bitmap.
+  if (old_w > 0) width_ *= static_cast<double>(GetBmpWidth()) / old_w;
+  if (old_h > 0) height_ *= static_cast<double>(GetBmpHeight()) / old_h;
 }
 
 char YM_Image::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& snapped,

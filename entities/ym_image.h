@@ -53,6 +53,16 @@
 // copy_to_1 is the same. The copy constructor and assignment are deleted: a member-wise
 // copy would share the sources.
 //
+// Orientation (orient): the bitmap can be shown turned by an angle and reflected. The
+// first orient() keeps the bitmap as it is then (with the angle and reflection it showed)
+// and from then on the shown bitmap is always made from that kept picture: reflected top
+// to bottom when asked, then turned by the accumulated angle (quarter turns exactly, else
+// bilinear into the box of the turned picture). So a dozen turns resample once each from
+// the same picture and never grow it, and turning back gives the picture back. build_draw
+// remakes the shown bitmap whenever angle or reflection differ from what it shows (after
+// an undo snapshot restored them). The kept picture goes with clones. Only the bitmap
+// turns; pictures, metafiles and animation frames are shown upright.
+//
 // Metafiles: emf(h) hands the image an enhanced metafile (SetEnhMetaFileBits); the image
 // owns it from then on (deletes it when replaced or when the image goes) and plays it with
 // its frame onto the image's rectangle. Copies do not take it (sources stay with their
@@ -199,6 +209,12 @@ class YM_Image : public YM_Drawable {
   void* GetBmpData() const;
   void SaveBmp(const char* name);
   void RotateBmp(double a);
+  // See "Orientation" in the file comment: angle := angle (radians, counter-clockwise),
+  // reflected := mirrored, and the shown bitmap follows; width and height follow the
+  // size of the new bitmap at the same drawing units per pixel. Non-finite: nothing.
+  void orient(double angle, bool mirrored);
+  // Whether the picture is shown reflected top to bottom (before its turn).
+  bool mirrored() const { return mirrored_; }
   double GetCenter_x() const { return centre_.x; }
   double GetCenter_y() const { return centre_.y; }
   double GetRowVal();
@@ -226,6 +242,9 @@ class YM_Image : public YM_Drawable {
   // Clip, source, unclip, then the frame, onto target.
   void paint(HDC target, const Gx_Tran& view, bool frames_only_current);
   void paint_frame(HDC target, const Gx_Tran& view) const;
+  // Remakes the shown bitmap from the kept picture when it shows another orientation;
+  // answers whether it did.
+  bool show_orientation();
   // The current raster: the shown frame of an animated image, else the bitmap.
   CxImage* current_raster() const;
 
@@ -246,6 +265,13 @@ class YM_Image : public YM_Drawable {
   std::vector<_tagspt*> rows_;
   std::vector<_tagspt> line_;
   char* filename_ = nullptr;  // owned copy
+  // Orientation (see the file comment).
+  CxImage* kept_ = nullptr;  // owned; the bitmap before the first orient()
+  double kept_angle_ = 0.0;  // the angle and reflection the kept picture shows
+  bool kept_mirrored_ = false;
+  bool mirrored_ = false;
+  double shown_angle_ = 0.0;  // the angle and reflection the bitmap shows
+  bool shown_mirrored_ = false;
   unsigned short format_ = 6;
   Gx_Void_List loops_;  // Gx_Loop*, owned
   bool clipped_ = false;

@@ -397,6 +397,60 @@ Seeds mtext_seeds() {
   return s;
 }
 
+// First byte: the style flags of the target (bit 0 big font, bit 1 vertical, bits 2-3
+// mirrors, bits 4-6 alignment, bit 7 values from the input); then the text.
+Seeds text_escape_seeds() {
+  const std::pair<const char*, const char*> texts[] = {
+      {"plain",
+       "\x01"
+       "AB A"},
+      {"codes",
+       "\x01"
+       "%%c%%d%%p%%%%%q"},
+      {"backslash",
+       "\x01"
+       "\\M+1B0A1\\U+554A\\S+A\\Q+"},
+      {"gbk",
+       "\x21"
+       "A\xB0\xA1\xD6\xD0\xB0"},
+      {"vertical_mirrored",
+       "\x2F"
+       "AB\\"},
+      {"cut",
+       "\x41"
+       "A\\M+1B"},
+  };
+  Seeds s;
+  for (const auto& [name, bytes] : texts) s.push_back({name, text(bytes)});
+  return s;
+}
+
+// ---- tolerance frames and arc texts ------------------------------------------------------
+// The numbers are read from the end of the input (FuzzedDataProvider): a frame's tail is
+// angle 0, height 2.5 and the selector 0; an arc text's tail is bytes for its numbers and
+// the selector 1.
+Seeds text_frame_seeds() {
+  const char* codes[] = {
+      "A",       "{\\Fgdt;j}%%v0.05%%vA", "{\\Fgdt;r}%%v%%v0.1%%vA%%vB\n{\\Fgdt;p}%%v0.2",
+      "A%%v",    "%%v%%vA\n\nB\n",        "\x81{\x81|\x81}\x81\\%%v{\\Fgd",
+      "5%B%%%v",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* c : codes) {
+    Bytes b = text(c);
+    b.insert(b.end(), {0x80, 0x28, 0x80, 0x00});
+    s.emplace_back("frame" + std::to_string(i++), b);
+  }
+  for (const char* t : {"ABC", "A B\xB0\xA1", "\xB0"}) {
+    Bytes b = text(t);
+    for (int k = 0; k < 40; ++k) b.push_back(static_cast<unsigned char>(k * 37 + 11));
+    b.push_back(0x01);
+    s.emplace_back("arc" + std::to_string(i++), b);
+  }
+  return s;
+}
+
 struct Entry {
   const char* target;
   Seeds (*make)();
@@ -425,6 +479,8 @@ const Entry kEntries[] = {
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
     {"fuzz_mtext", mtext_seeds},
+    {"fuzz_text_escapes", text_escape_seeds},
+    {"fuzz_text_frames", text_frame_seeds},
 };
 
 }  // namespace

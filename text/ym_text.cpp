@@ -137,6 +137,11 @@ bool YM_Text::copy_to(YM_Object*& target) {
   else
     t->text_ = YM_String();
   text_style_->copy_to(*t->text_style_);
+  // The corners travel with the snapshot, so that undoing a corner write restores them.
+  if (bound_pts_)
+    t->bound_pts(bound_pts_[0], bound_pts_[1], bound_pts_[2], bound_pts_[3]);
+  else
+    t->delete_bound_pts();
   return YM_Drawable::copy_to(target);
 }
 

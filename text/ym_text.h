@@ -60,10 +60,11 @@ class YM_Text : public YM_Drawable {
   YM_ID object_id() const override { return kIdText; }
   YM_Type object_type() const override { return kTypeText; }
 
-  // Into an existing YM_Text: base point, the string (as 8-bit bytes) and the own style's
-  // values (YM_Text_Style::copy_to); a null target gets a new YM_Text filled the same
-  // way; then YM_Drawable::copy_to. Corners, flag and space_len are not copied. False for
-  // a target of another class.
+  // Into an existing YM_Text: base point, the string (as 8-bit bytes), the own style's
+  // values (YM_Text_Style::copy_to) and the corners (a copy of the four, or none when this
+  // text has none: undo snapshots restore them); a null target gets a new YM_Text filled
+  // the same way; then YM_Drawable::copy_to. flag and space_len are not copied. False
+  // for a target of another class.
   bool copy_to(YM_Object*& target) override;
 
   Gx_Pt get_point(int code) const override;
@@ -115,6 +116,8 @@ class YM_Text : public YM_Drawable {
   YM_String& string() { return text_; }
   const YM_String& string() const { return text_; }
   void set_text(const YM_String& text) { text_ = text; }
+  // The host's flag byte. It hides YM_Drawable's status accessors of the same name:
+  // reach those through a YM_Drawable reference (or status()).
   unsigned char flag() const { return flag_; }
   void flag(unsigned char f) { flag_ = f; }
   // The four corners, or null.

@@ -180,6 +180,14 @@ void set_corners_from(const Gx_Rect& box, Gx_Pt* corners) {
   corners[3] = Gx_Pt(minx, maxy, 0);
 }
 
+// False when a point is not finite (huge heights or base points overflow).
+bool all_finite(const std::vector<Gx_Pt>& pts) {
+  for (const Gx_Pt& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  }
+  return true;
+}
+
 bool style_is_finite(const YM_Text_Style& style) {
   return std::isfinite(style.height()) && std::isfinite(style.width_scale()) &&
          std::isfinite(style.angle()) && std::isfinite(style.column_dist());
@@ -341,6 +349,7 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   bounds_of(line.points, first);
   set_corners_from(first, corners);
   lay_out(line, corners, base, style, vertical);
+  if (!all_finite(line.points)) return false;
   bounds_of(line.points, box);
   node->adopt(std::move(line.counts), std::move(line.points));
   return true;
@@ -529,6 +538,7 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   lay_out(line, corners, base, style, false);
   const auto down = [&](const Gx_Pt& p) { return Gx_Pt(p.x, 2 * base.y - p.y, p.z); };
   map_all(line, corners, down);
+  if (!all_finite(line.points)) return false;
   bounds_of(line.points, box);
   node->adopt(std::move(line.counts), std::move(line.points));
   return true;

@@ -45,7 +45,8 @@
 //     by the font's own pen travel plus column_dist; a code the font lacks (false)
 //     advances nothing. Vertical text (font_style 0x100) keeps the pen positions the
 //     font gave, moved by the base point;
-//  4. no stroke point: false; otherwise the node's polylines are replaced (one copy, in
+//  4. no stroke point, or a point that is not finite after the layout (huge heights or
+//     base points): false; otherwise the node's polylines are replaced (one copy, in
 //     text order), box := their bounds, corners := that box (lb, rb, rt, lt);
 //  5. oblique shear when oblique_angle > 0: a = oblique_angle, minus 2 pi from pi up; none
 //     when a is 0 or within resabs of +-pi/2 (or its tangent is not finite); else

@@ -75,6 +75,8 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_x, i
   DcObj* s = needs_source(rop) ? lookup_dc(src) : nullptr;
   if (needs_source(rop) && !s) return FALSE;
   YM_RECORD(d, "BitBlt", {x, y, width, height, src_x, src_y, static_cast<long>(rop)});
+  if (GdiRecordData* r = last_record(d); r && d->metafile && s)
+    capture_pixels(*r, s, src_x, src_y, width, height);
   if (width <= 0 || height <= 0) return TRUE;
   Target t = target_of(d, R2_COPYPEN);
   if (!t.valid()) return TRUE;
@@ -134,6 +136,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int src_
   if (needs_source(rop) && !s) return FALSE;
   YM_RECORD(d, "StretchBlt",
             {x, y, width, height, src_x, src_y, src_width, src_height, static_cast<long>(rop)});
+  if (GdiRecordData* r = last_record(d); r && d->metafile && s)
+    capture_pixels(*r, s, src_x, src_y, src_width, src_height);
   if (width == 0 || height == 0 || (needs_source(rop) && (src_width == 0 || src_height == 0)))
     return TRUE;
   Target t = target_of(d, R2_COPYPEN);
@@ -192,6 +196,12 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int src_x, int s
   int bpp = h.biBitCount / 8;
   long long row_bytes = ((DW * bpp + 3) / 4) * 4;
   const auto* base = static_cast<const unsigned char*>(bits);
+  if (GdiRecordData* r = last_record(d); r && d->metafile && DW * DH <= (1LL << 27)) {
+    // The header and every row, as the caller promises them.
+    const auto* hp = reinterpret_cast<const std::uint8_t*>(&h);
+    r->blob.assign(hp, hp + sizeof(BITMAPINFOHEADER));
+    r->blob.insert(r->blob.end(), base, base + row_bytes * DH);
+  }
   if (width == 0 || height == 0 || src_width == 0 || src_height == 0) return 0;
   Target t = target_of(d, R2_COPYPEN);
   bool fx = false, fy = false;

@@ -206,6 +206,12 @@ struct GdiRecordData {
   std::vector<long> ints;
   std::vector<POINT> points;
   std::string text;
+  // What a metafile needs beyond the public record, captured by value when the call is
+  // made (the objects and pixels may change or go before the metafile is closed):
+  // selected objects' fields, a fill brush, polygon counts, clip rectangles (extra);
+  // source pixels, DIB headers and bits (blob). Not part of recorded_calls.
+  std::vector<long> extra;
+  std::vector<std::uint8_t> blob;
 };
 
 struct DcState {
@@ -239,6 +245,11 @@ struct DcObj : GdiObject {
   long long style_phase = 0;
   // Recording DCs.
   std::vector<GdiRecordData> records;
+  // A metafile DC (CreateEnhMetaFileA): a recording DC that also captures source pixels
+  // and clip regions; CloseEnhMetaFile turns its records into a metafile.
+  bool metafile = false;
+  RECT metafile_frame{0, 0, 0, 0};  // 0.01 mm; empty: from the drawing's bounds
+  std::string metafile_file;        // written at close when not empty
   std::unique_ptr<BitmapObj> backing;
 };
 
@@ -273,7 +284,7 @@ BitmapObj* surface_of(DcObj* dc);
 inline void record(DcObj* dc, const char* name, std::vector<long> ints = {},
                    std::vector<POINT> points = {}, std::string text = {}) {
   if (dc->dc_kind == DcKind::recording)
-    dc->records.push_back({name, std::move(ints), std::move(points), std::move(text)});
+    dc->records.push_back({name, std::move(ints), std::move(points), std::move(text), {}, {}});
 }
 // Records a call on recording DCs only; the arguments are not evaluated otherwise.
 #define YM_RECORD(dc, ...)                                    \
@@ -281,6 +292,21 @@ inline void record(DcObj* dc, const char* name, std::vector<long> ints = {},
     if ((dc)->dc_kind == ::ym_win::detail::DcKind::recording) \
       ::ym_win::detail::record((dc), __VA_ARGS__);            \
   } while (0)
+// The record just made on a recording DC (null for any other DC).
+inline GdiRecordData* last_record(DcObj* dc) {
+  return dc->dc_kind == DcKind::recording && !dc->records.empty() ? &dc->records.back() : nullptr;
+}
+// Captures for metafile DCs (gdi_metafile_record.cpp), into a record's extra and blob:
+// pen {style, width, colour}; brush {style, colour, hatch}; font {the LOGFONTA numbers},
+// face in blob; region {left, top, right, bottom} per rectangle.
+void capture_pen(GdiRecordData& r, const PenObj* pen);
+void capture_brush(GdiRecordData& r, const BrushObj* brush);
+void capture_font(GdiRecordData& r, const FontObj* font);
+void capture_region(GdiRecordData& r, const RegionData& region);
+// Source pixels of a blit from `src` (its surface) for a metafile DC: the rectangle
+// (x, y, w, h) of the source bitmap, top-down 0x00RRGGBB, into blob; extra {x, y, w, h}
+// of the part captured (clipped to the bitmap). False when nothing lies inside.
+bool capture_pixels(GdiRecordData& r, DcObj* src, int x, int y, int w, int h);
 void stroke_figures(DcObj* dc, const std::vector<Figure>& figures);
 Paint brush_paint(DcObj* dc, const BrushObj* brush);
 HDC create_recording(int width, int height);

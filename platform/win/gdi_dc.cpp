@@ -221,6 +221,7 @@ int SelectClipRgn(HDC hdc, HRGN region) {
   auto* r = lookup_as<RegionObj>(region, Kind::region);
   if (!r) return ERROR;
   YM_RECORD(dc, "SelectClipRgn", {1});
+  if (GdiRecordData* rec = last_record(dc); rec && dc->metafile) capture_region(*rec, r->data);
   dc->st.clip = r->data;  // a copy: the caller may delete or change its region
   if (r->data.empty()) return NULLREGION;
   return r->data.is_rect() ? SIMPLEREGION : COMPLEXREGION;
@@ -306,12 +307,15 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
   switch (o->kind) {
     case Kind::pen:
       YM_RECORD(dc, "SelectObject", {OBJ_PEN});
+      if (GdiRecordData* r = last_record(dc)) capture_pen(*r, static_cast<PenObj*>(o));
       return swap_in(dc->st.pen, static_cast<PenObj*>(o));
     case Kind::brush:
       YM_RECORD(dc, "SelectObject", {OBJ_BRUSH});
+      if (GdiRecordData* r = last_record(dc)) capture_brush(*r, static_cast<BrushObj*>(o));
       return swap_in(dc->st.brush, static_cast<BrushObj*>(o));
     case Kind::font:
       YM_RECORD(dc, "SelectObject", {OBJ_FONT});
+      if (GdiRecordData* r = last_record(dc)) capture_font(*r, static_cast<FontObj*>(o));
       return swap_in(dc->st.font, static_cast<FontObj*>(o));
     case Kind::bitmap: {
       auto* b = static_cast<BitmapObj*>(o);

@@ -255,8 +255,15 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
   DcObj* dc = lookup_dc(hdc);
   if (!dc || !points || !counts) return FALSE;
   YM_RECORD(dc, "PolyPolyline", {static_cast<long>(polyline_count)});
-  for (DWORD i = 0; i < polyline_count; ++i)
+  std::size_t total = 0;
+  for (DWORD i = 0; i < polyline_count; ++i) {
     if (counts[i] < 2) return FALSE;
+    total += counts[i];
+  }
+  if (GdiRecordData* r = last_record(dc)) {
+    r->points.assign(points, points + total);
+    r->extra.assign(counts, counts + polyline_count);
+  }
   if (!dc->path_open && pen_visible(dc) && dc->st.pen->width <= 1) {
     // One-pixel pens: each polyline exactly as a Polyline call of its own draws it (its
     // last pixel left out, its inner vertices written once, the dash pattern restarted),
@@ -304,6 +311,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygon_co
   }
   YM_RECORD(dc, polygon_count == 1 ? "Polygon" : "PolyPolygon", {polygon_count},
             points_of(points, total));
+  if (GdiRecordData* r = last_record(dc)) r->extra.assign(counts, counts + polygon_count);
   if (dc->path_open) {
     for (Figure& f : figs) path_add(dc, std::move(f));
     return TRUE;
@@ -398,6 +406,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto* b = lookup_as<BrushObj>(brush, Kind::brush);
   if (!dc || !rect || !b) return FALSE;
   YM_RECORD(dc, "FillRect", {rect->left, rect->top, rect->right, rect->bottom});
+  if (GdiRecordData* r = last_record(dc)) capture_brush(*r, b);
   if (b->style == YM_BS_NULL) return TRUE;
   Target t = target_of(dc, R2_COPYPEN);
   raster_rect(t, *rect, brush_paint(dc, b));
@@ -409,6 +418,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush) {
   auto* b = lookup_as<BrushObj>(brush, Kind::brush);
   if (!dc || !rect || !b) return FALSE;
   YM_RECORD(dc, "FrameRect", {rect->left, rect->top, rect->right, rect->bottom});
+  if (GdiRecordData* r = last_record(dc)) capture_brush(*r, b);
   RECT r = *rect;
   if (r.left >= r.right || r.top >= r.bottom || b->style == YM_BS_NULL) return TRUE;
   Target t = target_of(dc, R2_COPYPEN);

@@ -200,6 +200,11 @@ TEST_F(Builder_Test, FailuresLeaveTheNodeAlone) {
     EXPECT_FALSE(build(c.text, Gx_Pt(0, 0), *c.style));
     EXPECT_EQ(node_.total(), before);
   }
+  // Points that overflow (huge heights far out) build nothing.
+  YM_Text_Style huge = s;
+  huge.height(1e308);
+  EXPECT_FALSE(build("AB", Gx_Pt(1e308, 0, 0), huge));
+  EXPECT_EQ(node_.total(), before);
   // Without a main font nothing is written, not even the advance.
   advance_ = -1;
   EXPECT_FALSE(build("A", Gx_Pt(0, 0), no_main));

@@ -4,6 +4,7 @@
 // api_ym_make_text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -157,6 +158,25 @@ TEST_F(Text_Test, AFailingBuilderLeavesAnEmptyNodeAndStoresTheCorners) {
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(node->total(), 0);
   EXPECT_NE(t->bound_pts(), nullptr);
+  // Values that are not finite build no strokes and keep the box finite.
+  for (int which = 0; which < 4; ++which) {
+    SCOPED_TRACE(which);
+    YM_Text* bad = make(Gx_Pt(1, 1, 0), "AB");
+    const double nan = std::nan("");
+    if (which == 0) bad->text_style().height(nan);
+    if (which == 1) bad->text_style().angle(INFINITY);
+    if (which == 2) bad->text_style().width_scale(nan);
+    if (which == 3) bad->text_style().oblique_angle(nan);
+    bad->build_draw();
+    auto* n = dynamic_cast<YM_Draw_Lines_Sets*>(bad->draw_node());
+    ASSERT_NE(n, nullptr);
+    for (int i = 0; i < n->total(); ++i) {
+      ASSERT_TRUE(std::isfinite(n->all_pts()[i].x) && std::isfinite(n->all_pts()[i].y));
+    }
+    if (which < 3) EXPECT_EQ(n->total(), 0);
+    const Gx_Rect& r = static_cast<const YM_Text*>(bad)->rect();
+    EXPECT_TRUE(std::isfinite(r.lt.x) && std::isfinite(r.rb.y));
+  }
 }
 
 TEST_F(Text_Test, PropertyCodes) {
@@ -324,7 +344,9 @@ TEST_F(Text_Test, CopiesAreDeep) {
   ASSERT_NE(c, nullptr);
   Text_Fields::of(*c).expect_eq(Text_Fields::of(*t), "clone");
   EXPECT_NE(&c->text_style(), &t->text_style());
-  EXPECT_EQ(c->bound_pts(), nullptr) << "corners are not copied";
+  ASSERT_NE(c->bound_pts(), nullptr) << "corners travel with the copy";
+  EXPECT_NE(c->bound_pts(), t->bound_pts());
+  expect_pt(c->bound_pts()[2], t->bound_pts()[2], "copied rt corner");
   EXPECT_EQ(c->draw_node(), nullptr);
   YM_Object* existing = new YM_Text();
   ASSERT_TRUE(t->copy_to(existing));
@@ -370,6 +392,8 @@ TEST_F(Text_Test, UndoRestoresEveryWriterAndTransform) {
     SCOPED_TRACE(c.what);
     YM_Text* t = make();
     const Text_Fields before = Text_Fields::of(*t);
+    Gx_Pt corners[4];
+    std::copy(t->bound_pts(), t->bound_pts() + 4, corners);
     recording(true);
     begin_command(c.what);
     c.change(*t);
@@ -378,6 +402,8 @@ TEST_F(Text_Test, UndoRestoresEveryWriterAndTransform) {
     undo(touched);
     ASSERT_TRUE(touched.contains(t));
     Text_Fields::of(*t).expect_eq(before, "undone");
+    ASSERT_NE(t->bound_pts(), nullptr);
+    for (int i = 0; i < 4; ++i) expect_pt(t->bound_pts()[i], corners[i], "corner undone");
   }
 
   // Transforms recorded by their caller: turn, scale and mirror, undone and redone.
