@@ -13,6 +13,7 @@
 #include "fonts/ym_font_filename.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
+#include "interaction/ym_rect_select.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
@@ -43,9 +44,28 @@ bool is_blank_text(const char* s) {
   return true;
 }
 
+// A process-wide registration of the crossing-selection test of multi-line texts.
+const bool g_rect_test_registered = [] {
+  ym_set_rect_select_test(YM_Object::kIdMtext, &ym_mtext_rect_test);
+  return true;
+}();
+
 }  // namespace
 
+bool ym_mtext_rect_test(YM_Drawable& e, const Gx_Rect& box) {
+  auto* m = dynamic_cast<YM_Mtext*>(&e);
+  if (!m || !m->string()) return false;
+  for (void* p : m->text_list()) {
+    auto* piece = static_cast<YM_Text*>(p);
+    const char* s = piece->string().ascii();
+    if (s && s[0] == '\n') continue;
+    if (ym_rect_select_exact_test(*piece, box)) return true;
+  }
+  return false;
+}
+
 YM_Mtext::YM_Mtext() {
+  (void)g_rect_test_registered;
   Recording_Paused paused;
   text_style_ = new YM_Text_Style();
   htype_ = new YM_Hatch_Type();
@@ -97,6 +117,9 @@ double YM_Mtext::direction_angle() const {
 bool YM_Mtext::init_text_style(YM_Drawing&, const char*) {
   Recording_Paused paused;
   if (YM_Text_Style* shared = ym_renew_default_text_style()) shared->copy_to(*text_style_);
+  // The shared style takes its main font from g_default_fname; a multi-line text's own
+  // style is set in "txt.SHX" whatever that names.
+  text_style_->font_lib("txt.SHX");
   return false;
 }
 

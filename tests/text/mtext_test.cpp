@@ -15,6 +15,7 @@
 #include "entities/ym_draw_lines_sets.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
+#include "interaction/ym_rect_select.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_tran.h"
 #include "platform/win/host_fonts.h"
@@ -314,6 +315,21 @@ TEST_F(Mtext_Test, PicksThroughItsPiecesOnly) {
   EXPECT_TRUE(m->pick(Gx_Pt(10, 17.5), picked, 0.1, snapped, type, sub, nullptr));
   EXPECT_EQ(type, 64);
   EXPECT_FALSE(m->pick(Gx_Pt(100, 100), picked, 0.1, snapped, type, sub, nullptr));
+}
+
+TEST_F(Mtext_Test, CrossingSelectionByThePiecesStrokePoints) {
+  YM_Mtext* m = make("AgB \\PA");
+  m->build_draw();
+  auto box = [](double l, double t, double r, double b) {
+    Gx_Rect x;
+    x.lt = Gx_Pt(l, t);
+    x.rb = Gx_Pt(r, b);
+    return x;
+  };
+  // The first A's stroke has a corner at (10, 20).
+  EXPECT_TRUE(ym_rect_select_exact_test(*m, box(9, 21, 10.5, 19.5)));
+  EXPECT_FALSE(ym_rect_select_exact_test(*m, box(30, 19, 31, 18))) << "beyond the line";
+  EXPECT_FALSE(ym_rect_select_exact_test(*m, box(9, 30, 11, 25))) << "above the text";
 }
 
 TEST_F(Mtext_Test, CopiesKeepTheValuesAndExactlyThePatternLines) {
