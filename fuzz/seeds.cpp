@@ -470,6 +470,30 @@ Seeds wmf_seeds() {
   return s;
 }
 
+// Eight layout bytes (wrapping, attachment, spacing, direction, height), then the string.
+Seeds mtext_seeds() {
+  const char* strings[] = {
+      "abc def",
+      "a\\Pb\\P\\Pc",
+      "{\\H5;big}small",
+      "x\\H2x;y\\C1;red\\C300;z",
+      "\\FROMANS;a\\fSimHei|b0|i0;b\\F../x;c",
+      "\xB0\xA1\xB0\xA2\x81{\x81}\x81\\",
+      "word word word word word word word word word word",
+      "\\H0;\\Hnan;\\W-1;\\A1;\\T2;\\L\\U+0041\\",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* t : strings) {
+    Bytes b;
+    for (int k = 0; k < 8; ++k) b.push_back(static_cast<std::uint8_t>(i * 37 + k * 11));
+    const Bytes x = text(t);
+    b.insert(b.end(), x.begin(), x.end());
+    s.emplace_back("mtext" + std::to_string(i++), b);
+  }
+  return s;
+}
+
 // First byte: the style flags of the target (bit 0 big font, bit 1 vertical, bits 2-3
 // mirrors, bits 4-6 alignment, bit 7 values from the input); then the text.
 Seeds text_escape_seeds() {
@@ -570,6 +594,7 @@ const Entry kEntries[] = {
     {"fuzz_shp", shp_seeds},
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
+    {"fuzz_mtext", mtext_seeds},
     {"fuzz_text_escapes", text_escape_seeds},
     {"fuzz_text_frames", text_frame_seeds},
 };
