@@ -58,6 +58,7 @@
 #include "entities/ym_draw_trans.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_ellipse.h"
+#include "entities/ym_embed.h"
 #include "entities/ym_general.h"
 #include "entities/ym_geom.h"
 #include "entities/ym_group.h"
@@ -81,7 +82,19 @@
 #include "hatch/ym_hatch_type.h"
 
 // ---- text/ ------------------------------------------------------------------------------
+#include "text/ym_arc_text.h"
+#include "text/ym_make_text.h"
+#include "text/ym_mtext.h"
+#include "text/ym_mtext_parse.h"
+#include "text/ym_text.h"
+#include "text/ym_text_builders.h"
 #include "text/ym_text_style.h"
+#include "text/ym_tolerance.h"
+#include "text/ym_trace_text.h"
+
+// ---- dimension/ -------------------------------------------------------------------------
+#include "dimension/ym_dim_style.h"
+#include "dimension/ym_dimension.h"
 
 // ---- fonts/ -----------------------------------------------------------------------------
 #include "fonts/ym_font_char.h"
@@ -117,5 +130,6 @@
 #include "api/ym_create_entities.h"
 #include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"
+#include "api/ym_layer_import.h"
 #include "api/ym_list_queries.h"
 #include "api/ym_list_transform.h"
