@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/ym_api_dimension.h"
+#include "api/ym_create_tables.h"
 #include "core/ym_block.h"
 #include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
