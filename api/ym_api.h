@@ -105,6 +105,10 @@
 #include "fonts/ym_ttf_library.h"
 #include "fonts/ym_ttf_outline.h"
 
+// ---- dimension/ -------------------------------------------------------------------------
+#include "dimension/ym_dim_style.h"
+#include "dimension/ym_dimension.h"
+
 // ---- view/ ------------------------------------------------------------------------------
 #include "view/ym_box_index.h"
 #include "view/ym_coor_lines.h"
@@ -126,5 +130,6 @@
 #include "api/ym_create_entities.h"
 #include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"
+#include "api/ym_layer_import.h"
 #include "api/ym_list_queries.h"
 #include "api/ym_list_transform.h"

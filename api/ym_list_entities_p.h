@@ -10,7 +10,6 @@
 // twice is taken once (at its first place), so no entity is transformed, copied or
 // painted twice by one call.
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "core/ym_object.h"
@@ -18,6 +17,65 @@
 #include "platform/gx/gx_void_list.h"
 
 namespace ym_api_detail {
+
+// A set of pointers by open addressing (one array, no allocation per element): the lists
+// the functions walk hold up to millions of entities, each looked up once or twice.
+class Pointer_Set {
+ public:
+  // Nothing is allocated before the first insert.
+  explicit Pointer_Set(std::size_t expected = 0) : expected_(expected) {}
+  // True when p was not in the set (and is now).
+  bool insert(const void* p) {
+    if (slots_.empty()) grow_to(capacity_for(expected_));
+    if ((size_ + 1) * 2 > slots_.size()) grow_to(slots_.size() * 2);
+    if (place(slots_, p)) {
+      ++size_;
+      return true;
+    }
+    return false;
+  }
+  bool contains(const void* p) const {
+    if (slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash(p) & mask;; i = (i + 1) & mask) {
+      if (slots_[i] == p) return true;
+      if (!slots_[i]) return false;
+    }
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  static std::size_t capacity_for(std::size_t n) {
+    std::size_t c = 16;
+    while (c < n * 2 + 2) c *= 2;
+    return c;
+  }
+  static std::size_t hash(const void* p) {
+    const auto v = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    return static_cast<std::size_t>((v >> 3) * 0x9E3779B97F4A7C15ull >> 16);
+  }
+  // Null is never an element (the empty slot).
+  static bool place(std::vector<const void*>& slots, const void* p) {
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash(p) & mask;; i = (i + 1) & mask) {
+      if (slots[i] == p) return false;
+      if (!slots[i]) {
+        slots[i] = p;
+        return true;
+      }
+    }
+  }
+  void grow_to(std::size_t capacity) {
+    std::vector<const void*> next(capacity, nullptr);
+    for (const void* p : slots_)
+      if (p) place(next, p);
+    slots_.swap(next);
+  }
+
+  std::size_t expected_;
+  std::vector<const void*> slots_;
+  std::size_t size_ = 0;
+};
 
 // Values that are handles, never addresses: everything within one page of zero, on
 // either side (the special handles 0, -1 to -11 among them).
@@ -38,11 +96,10 @@ inline YM_Drawable* as_entity(const void* p) {
 inline std::vector<YM_Drawable*> entities_of(const Gx_Void_List& list) {
   std::vector<YM_Drawable*> out;
   out.reserve(static_cast<std::size_t>(list.get_count()));
-  std::unordered_set<const YM_Drawable*> seen;
-  seen.reserve(static_cast<std::size_t>(list.get_count()));
+  Pointer_Set seen(static_cast<std::size_t>(list.get_count()));
   for (Gx_Void_Node* n = list.get_head(); n; n = n->next) {
     YM_Drawable* e = as_entity(n->data);
-    if (e && seen.insert(e).second) out.push_back(e);
+    if (e && seen.insert(e)) out.push_back(e);
   }
   return out;
 }

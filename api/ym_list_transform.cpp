@@ -10,16 +10,23 @@
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_undo_redo.h"
+#include "dimension/ym_dimension.h"
 #include "entities/ym_circle.h"
 #include "entities/ym_ellipse.h"
+#include "entities/ym_embed.h"
+#include "entities/ym_group.h"
 #include "entities/ym_image.h"
 #include "entities/ym_insert.h"
 #include "hatch/ym_hatch.h"
 #include "hatch/ym_hatch_type.h"
 #include "interaction/ym_operation.h"
 #include "platform/gx/gx_tran.h"
+#include "text/ym_arc_text.h"
+#include "text/ym_mtext.h"
 #include "text/ym_text.h"
 #include "text/ym_text_style.h"
+#include "text/ym_tolerance.h"
+#include "text/ym_trace_text.h"
 
 using ym_api_detail::entities_of;
 
@@ -89,8 +96,9 @@ void turn_pattern(YM_Hatch& h, double t) {
 
 // ---- per kind, in place (recording paused by the caller) --------------------------------
 
-// The kinds that a mirror copies and changes (the others get no copy).
-bool mirrors(const YM_Drawable& e) {
+// The kinds the functions transform; a mirror copies only these (any other kind gets no
+// copy and is left alone by rotation and scaling).
+bool handled(const YM_Drawable& e) {
   switch (e.object_id()) {
     case YM_Object::kIdPoint:
     case YM_Object::kIdLine:
@@ -107,17 +115,81 @@ bool mirrors(const YM_Drawable& e) {
     case YM_Object::kIdImage:
     case YM_Object::kIdPolyline:
     case YM_Object::kIdText:
+    case YM_Object::kIdMtext:
+    case YM_Object::kIdTraceText:
+    case YM_Object::kIdArcText:
+    case YM_Object::kIdTolerance:
+    case YM_Object::kIdDimension:
+    case YM_Object::kIdGroup:
+    case YM_Object::kIdEmbed:
       return true;
     default:
       return false;
   }
 }
-// Rotation and scaling handle the same kinds.
-bool turns(const YM_Drawable& e) {
-  return mirrors(e);
+
+// Members of a group or an embedded group (null for other kinds).
+Gx_Void_List* members_of(YM_Drawable& e) {
+  if (e.object_id() == YM_Object::kIdGroup) return &static_cast<YM_Group&>(e).object_list();
+  if (e.object_id() == YM_Object::kIdEmbed) return &static_cast<YM_Embed&>(e).object_list();
+  return nullptr;
+}
+Gx_Pt base_of(YM_Drawable& e) {
+  if (e.object_id() == YM_Object::kIdGroup) return static_cast<YM_Group&>(e).base_pt();
+  return static_cast<YM_Embed&>(e).base_pt();
+}
+void base_of(YM_Drawable& e, const Gx_Pt& p) {
+  if (e.object_id() == YM_Object::kIdGroup)
+    static_cast<YM_Group&>(e).base_pt(p);
+  else
+    static_cast<YM_Embed&>(e).base_pt(p);
 }
 
-void mirror_entity(YM_Drawable& e, const Mirror& m) {
+// The entities one call has changed, so that an entity listed twice, or also held by a
+// listed group, changes once; and the depth of nested groups (a group among its own
+// members is met again and skipped).
+struct Walk {
+  explicit Walk(std::size_t expected = 0) : done(expected) {}
+  ym_api_detail::Pointer_Set done;
+  int depth = 0;
+  // True the first time e is met.
+  bool first(const YM_Drawable* e) { return done.insert(e); }
+};
+
+// An insert reflected in the line of angle a: the x scale turns negative and the angle
+// becomes 2a - angle - pi (from the angle it had before `moved` changed it).
+void mirror_insert(YM_Insert& ins, double angle_before, double a) {
+  const double s[3] = {-ins.scale()[0], ins.scale()[1], ins.scale()[2]};
+  ins.scale(s);
+  ins.angle(reduced(2.0 * a - angle_before - kPi));
+}
+
+// Kinds whose own translate follows a uniform scale (heights, radii, gaps): scaled by k
+// about their own point `pivot`, then moved so that pivot lands at `to`.
+void scale_in_place(YM_Drawable& e, const Gx_Pt& pivot, double k, const Gx_Pt& to) {
+  e.translate(about(pivot, scale_transf(k)), 0);
+  e.translate(translate_transf(Gx_Vec(to.x - pivot.x, to.y - pivot.y, to.z - pivot.z)), 0);
+}
+
+void mirror_entity(YM_Drawable& e, const Mirror& m, Walk& w);
+void rotate_entity(YM_Drawable& e, const Gx_Tran& t, double angle, Walk& w);
+
+// The members of a container, each changed once by `change` and rebuilt.
+template <class F>
+void change_members(YM_Drawable& e, Walk& w, F change) {
+  Gx_Void_List* members = members_of(e);
+  if (!members || w.depth >= YM_Insert::kMaxNesting) return;
+  ++w.depth;
+  for (void* p : *members) {
+    auto* m = static_cast<YM_Drawable*>(p);
+    if (!m || m == &e || !w.first(m)) continue;
+    change(*m);
+    m->build_draw();
+  }
+  --w.depth;
+}
+
+void mirror_entity(YM_Drawable& e, const Mirror& m, Walk& w) {
   switch (e.object_id()) {
     case YM_Object::kIdHatch:
       e.translate(m.t, 0);
@@ -125,11 +197,9 @@ void mirror_entity(YM_Drawable& e, const Mirror& m) {
       break;
     case YM_Object::kIdInsert: {
       auto& ins = static_cast<YM_Insert&>(e);
-      const double angle = reduced(2.0 * m.a - ins.angle() - kPi);
+      const double before = ins.angle();
       ins.translate(m.t, 0);
-      const double s[3] = {-ins.scale()[0], ins.scale()[1], ins.scale()[2]};
-      ins.scale(s);
-      ins.angle(angle);
+      mirror_insert(ins, before, m.a);
       break;
     }
     case YM_Object::kIdImage: {
@@ -148,12 +218,42 @@ void mirror_entity(YM_Drawable& e, const Mirror& m) {
       style.angle(reduced(2.0 * m.a - style.angle() - kPi));
       break;
     }
+    case YM_Object::kIdMtext: {
+      auto& mt = static_cast<YM_Mtext&>(e);
+      mt.set_text_pos(mt.text_pos() * m.t);
+      mt.backword(!mt.backword());
+      // direction_angle reads any direction (not only unit ones) without NaN.
+      const double psi = reduced(2.0 * m.a - mt.direction_angle()) - kPi;
+      mt.direction(Gx_Vec(std::cos(psi), std::sin(psi), mt.direction().z));
+      break;
+    }
+    case YM_Object::kIdTraceText:
+      // The path entity is not mirrored with it: the copy keeps its own sampled path.
+      static_cast<YM_Trace_Text&>(e).path(nullptr);
+      e.translate(m.t, 0);
+      break;
+    case YM_Object::kIdDimension: {
+      auto& dim = static_cast<YM_Dimension&>(e);
+      YM_Insert* ins = dim.insert();
+      const double before = ins ? ins->angle() : 0.0;
+      dim.translate(m.t, 0);  // its points, and its insert's point
+      if (ins) mirror_insert(*ins, before, m.a);
+      break;
+    }
+    case YM_Object::kIdGroup:
+    case YM_Object::kIdEmbed:
+      base_of(e, base_of(e) * m.t);
+      change_members(e, w, [&](YM_Drawable& member) { mirror_entity(member, m, w); });
+      break;
     default:
+      // Arcs, ellipses and polylines reflect their angles and bulges in their translate;
+      // arc texts swap their ends; tolerance frames and every kind a container may hold
+      // follow their translate.
       e.translate(m.t, 0);
   }
 }
 
-void rotate_entity(YM_Drawable& e, const Gx_Tran& t, double angle) {
+void rotate_entity(YM_Drawable& e, const Gx_Tran& t, double angle, Walk& w) {
   switch (e.object_id()) {
     case YM_Object::kIdHatch:
       e.translate(t, 0);
@@ -171,28 +271,78 @@ void rotate_entity(YM_Drawable& e, const Gx_Tran& t, double angle) {
       text.text_style().angle(reduced(text.text_style().angle() + angle));
       break;
     }
+    case YM_Object::kIdMtext: {
+      auto& mt = static_cast<YM_Mtext&>(e);
+      mt.set_text_pos(mt.text_pos() * t);
+      const double phi = mt.direction_angle() + angle;
+      mt.direction(Gx_Vec(std::cos(phi), std::sin(phi), 0.0));
+      break;
+    }
+    case YM_Object::kIdTraceText:
+      static_cast<YM_Trace_Text&>(e).path(nullptr);
+      e.translate(t, 0);
+      break;
+    case YM_Object::kIdGroup:
+    case YM_Object::kIdEmbed:
+      base_of(e, base_of(e) * t);
+      change_members(e, w, [&](YM_Drawable& member) { rotate_entity(member, t, angle, w); });
+      break;
     default:
+      // Inserts and tolerance frames turn their angle in their translate, dimensions
+      // their points and insert, arc texts their angles.
       e.translate(t, 0);
   }
 }
 
+// What one scaling call applies, worked out once.
+struct Scaling {
+  Scaling(const Gx_Pt& b, double x, double y)
+      : base(b),
+        sx(x),
+        sy(y),
+        f(std::fabs(x != 1.0 ? x : y)),
+        neg_x(x < 0),
+        neg_y(y < 0),
+        full(about(b, scale_transf(x, y, 1.0))),
+        sizes(about(b, scale_transf(std::fabs(x), std::fabs(y), 1.0))),
+        half_turn(about(b, rotate_transf(kPi))),
+        vertical(mirror_of(b, Gx_Vec(0, 1, 0))),
+        horizontal(mirror_of(b, Gx_Vec(1, 0, 0))) {}
+  // The same sizes without the signs (the members of a container, reflected with it).
+  Scaling unsigned_part() const { return Scaling(base, std::fabs(sx), std::fabs(sy)); }
+
+  Gx_Pt base;
+  double sx, sy;
+  double f;  // the one factor of kinds that have one size: the first that is not 1
+  bool neg_x, neg_y;
+  Gx_Tran full;   // the call's transform
+  Gx_Tran sizes;  // the same by |sx|, |sy|
+  Gx_Tran half_turn;
+  Mirror vertical;    // in the vertical line through base
+  Mirror horizontal;  // in the horizontal line
+};
+
 // The reflection (or half turn) that the signs of the factors ask for, about base.
-void reflect_for_signs(YM_Drawable& e, const Gx_Pt& base, bool neg_x, bool neg_y) {
-  if (neg_x && neg_y) {
-    rotate_entity(e, about(base, rotate_transf(kPi)), kPi);
-  } else if (neg_x) {
-    mirror_entity(e, mirror_of(base, Gx_Vec(0, 1, 0)));  // the vertical line
-  } else if (neg_y) {
-    mirror_entity(e, mirror_of(base, Gx_Vec(1, 0, 0)));  // the horizontal line
+void reflect_for_signs(YM_Drawable& e, const Scaling& sc, Walk& w) {
+  if (sc.neg_x && sc.neg_y) {
+    rotate_entity(e, sc.half_turn, kPi, w);
+  } else if (sc.neg_x) {
+    mirror_entity(e, sc.vertical, w);
+  } else if (sc.neg_y) {
+    mirror_entity(e, sc.horizontal, w);
   }
 }
 
 // Answers whether the entity must be rebuilt afterwards.
-bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy) {
-  const Gx_Tran full = about(base, scale_transf(sx, sy, 1.0));
-  const Gx_Tran sizes = about(base, scale_transf(std::fabs(sx), std::fabs(sy), 1.0));
-  const bool neg_x = sx < 0;
-  const bool neg_y = sy < 0;
+bool scale_entity(YM_Drawable& e, const Scaling& sc, Walk& w) {
+  const Gx_Pt& base = sc.base;
+  const Gx_Tran& full = sc.full;
+  const Gx_Tran& sizes = sc.sizes;
+  const double f = sc.f;
+  const double sx = sc.sx;
+  const double sy = sc.sy;
+  const bool neg_x = sc.neg_x;
+  const bool neg_y = sc.neg_y;
   switch (e.object_id()) {
     case YM_Object::kIdPoint:
     case YM_Object::kIdLine:
@@ -247,13 +397,23 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy) {
       ins.scale(s);
       break;
     }
+    case YM_Object::kIdDimension: {
+      auto& dim = static_cast<YM_Dimension&>(e);
+      dim.translate(sizes, 0);
+      if (YM_Insert* ins = dim.insert()) {
+        const double s[3] = {std::fabs(sx) * ins->scale()[0], std::fabs(sy) * ins->scale()[1],
+                             ins->scale()[2]};
+        ins->scale(s);
+      }
+      break;
+    }
     case YM_Object::kIdImage: {
       auto& img = static_cast<YM_Image&>(e);
       const Gx_Pt c = img.center();
-      const double w = img.width();
-      const double h = img.height();
-      const Gx_Pt a = Gx_Pt(c.x - w / 2, c.y + h / 2, 0) * sizes;
-      const Gx_Pt b = Gx_Pt(c.x + w / 2, c.y - h / 2, 0) * sizes;
+      const double w2 = img.width() / 2;
+      const double h2 = img.height() / 2;
+      const Gx_Pt a = Gx_Pt(c.x - w2, c.y + h2, 0) * sizes;
+      const Gx_Pt b = Gx_Pt(c.x + w2, c.y - h2, 0) * sizes;
       img.center(Gx_Pt((a.x + b.x) / 2, (a.y + b.y) / 2, 0));
       img.width(std::fabs(b.x - a.x));
       img.height(std::fabs(a.y - b.y));
@@ -262,9 +422,9 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy) {
     case YM_Object::kIdText: {
       // Refitted to the corners of its text cell moved by the sizes: base point, base
       // line of one advance per byte, height and lean from the style (turned texts too);
-      // the gap between characters follows the base line.
-      // The corners the builder keeps span the laid-out line with its descenders, which
-      // the refit would read as a taller cell, so they are not used.
+      // the gap between characters follows the base line. The corners the builder keeps
+      // span the laid-out line with its descenders, which the refit would read as a
+      // taller cell, so they are not used.
       auto& text = static_cast<YM_Text&>(e);
       YM_Text_Style& st = text.text_style();
       const Gx_Pt lb = text.base_pos();
@@ -279,7 +439,6 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy) {
       text.base_pos(lb * sizes);
       if (bytes > 0 && std::isfinite(length) && std::isfinite(lean) && h > 0) {
         const Gx_Vec along_scaled = sizes.apply(along);
-        // The gap between characters is a length along the base line: it scales with it.
         st.column_dist(st.column_dist() * along_scaled.length() / along.length());
         text.bound_pts(lb * sizes, (lb + along) * sizes, (lb + along + up) * sizes,
                        (lb + up) * sizes);
@@ -287,10 +446,55 @@ bool scale_entity(YM_Drawable& e, const Gx_Pt& base, double sx, double sy) {
       }
       break;
     }
+    case YM_Object::kIdMtext: {
+      // Heights, wrapping and box sizes (and the heights of its format codes) by f.
+      auto& mt = static_cast<YM_Mtext&>(e);
+      scale_in_place(mt, mt.text_pos(), f, mt.text_pos() * sizes);
+      break;
+    }
+    case YM_Object::kIdTolerance: {
+      auto& tol = static_cast<YM_Tolerance&>(e);
+      scale_in_place(tol, tol.text_pos(), f, tol.text_pos() * sizes);
+      break;
+    }
+    case YM_Object::kIdArcText: {
+      auto& at = static_cast<YM_Arc_Text&>(e);
+      scale_in_place(at, at.center_pos(), f, at.center_pos() * sizes);
+      break;
+    }
+    case YM_Object::kIdTraceText: {
+      // The sampled path by the sizes, height, space and offsets by f; the path entity
+      // no longer decides.
+      auto& tt = static_cast<YM_Trace_Text&>(e);
+      tt.path(nullptr);
+      Gx_Pt_Set moved(tt.pt_set());
+      for (int i = 0; i < moved.count; ++i) moved.points[i] *= sizes;
+      tt.translate(about(base, scale_transf(f)), 0);
+      tt.pt_set(moved);
+      break;
+    }
+    case YM_Object::kIdGroup:
+    case YM_Object::kIdEmbed: {
+      base_of(e, base_of(e) * sizes);
+      const Scaling unsigned_sc = sc.unsigned_part();
+      change_members(e, w, [&](YM_Drawable& member) {
+        if (!handled(member)) {
+          member.translate(sizes, 0);  // whatever the member kind: moved with the rest
+          return;
+        }
+        // The members' own reflection comes with the container's, below.
+        scale_entity(member, unsigned_sc, w);
+      });
+      break;
+    }
     default:
       return false;
   }
-  reflect_for_signs(e, base, neg_x, neg_y);
+  // A pass of its own: the members of a container, done by the sizes above, are
+  // reflected with it.
+  Walk reflection;
+  reflection.first(&e);
+  reflect_for_signs(e, sc, reflection);
   return true;
 }
 
@@ -327,7 +531,7 @@ bool api_ym_mirror_entity_list(Gx_Void_List& list, const Gx_Pt& point, const Gx_
   const Mirror m = mirror_of(point, Gx_Vec(d.x / len, d.y / len, 0.0));
   YM_Drawing* drawing = op->drawing();
   for (YM_Drawable* e : entities) {
-    if (!mirrors(*e)) continue;
+    if (!handled(*e)) continue;
     YM_Object* clone = nullptr;
     {
       Silent quiet;
@@ -335,8 +539,11 @@ bool api_ym_mirror_entity_list(Gx_Void_List& list, const Gx_Pt& point, const Gx_
         delete clone;
         continue;
       }
+      // A group's copy carries mirrored clones of the members (not added one by one).
       auto* k = static_cast<YM_Drawable*>(clone);
-      mirror_entity(*k, m);
+      Walk w;
+      w.first(k);
+      mirror_entity(*k, m, w);
       k->build_draw();
     }
     // The copy's one history step: its creation.
@@ -353,11 +560,12 @@ bool api_ym_rotate_entity_list(Gx_Void_List& list, const Gx_Pt& centre, double a
   const std::vector<YM_Drawable*> entities = entities_of(list);
   if (entities.empty()) return false;
   const Gx_Tran t = about(centre, rotate_transf(angle));
+  Walk w(entities.size());
   for (YM_Drawable* e : entities) {
-    if (!turns(*e)) continue;
+    if (!handled(*e) || !w.first(e)) continue;  // a member of a listed group: done
     e->bakup();
     Silent quiet;
-    rotate_entity(*e, t, angle);
+    rotate_entity(*e, t, angle, w);
     e->build_draw();
   }
   return true;
@@ -369,11 +577,13 @@ bool api_ym_scale_entity_list(Gx_Void_List& list, const Gx_Pt& base, double sx, 
     return false;
   const std::vector<YM_Drawable*> entities = entities_of(list);
   if (entities.empty()) return false;
+  const Scaling sc(base, sx, sy);
+  Walk w(entities.size());
   for (YM_Drawable* e : entities) {
-    if (!turns(*e)) continue;
+    if (!handled(*e) || !w.first(e)) continue;
     e->bakup();
     Silent quiet;
-    if (scale_entity(*e, base, sx, sy)) e->build_draw();
+    if (scale_entity(*e, sc, w)) e->build_draw();
   }
   return true;
 }

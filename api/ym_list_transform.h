@@ -24,12 +24,26 @@
 //   single-line texts: base point by T; a turn adds to the style angle; a reflection
 //     toggles the left-right mirror bit (0x80) and sets the angle 2a - angle - pi;
 //     scaling refits the style to the corners of its text cell moved by the factors
-//     (height, width factor, angle, lean; the gap between characters follows).
+//     (height, width factor, angle, lean; the gap between characters follows);
+//   multi-line texts: insertion point by T; a turn turns the direction; a reflection
+//     toggles backword and sets the direction angle reduced(2a - angle) - pi; scaling
+//     multiplies heights, wrapping and box sizes by f (below);
+//   path texts: the sampled path by T and no longer the path entity (the characters are
+//     laid along it upright); scaling multiplies height, space and offsets by f;
+//   arc texts and tolerance frames: their translate (an arc text swaps its ends under a
+//     reflection); scaling multiplies their sizes by f;
+//   dimensions: their points by T (their translate), a block-form one's block reference
+//     as block references are;
+//   groups and embedded groups: the base point by T and every member by the rules of its
+//     kind (members of any other kind by their translate); a mirror copy of a group
+//     carries mirrored clones of the members and is the one entity added.
 // Kinds without a rule (rays, construction lines, arrays, host kinds ...) are left alone
-// and get no mirror copy.
+// and get no mirror copy, so every copy is in the drawing. A member of a listed group
+// that is listed too changes once.
 //
 // Scaling: the sizes follow |sx| and |sy| (circle and arc radii the x factor, ellipse
-// radii their axes, images their box corners, block references their scales); a negative
+// radii their axes, images their box corners, block references their scales; kinds of
+// one size take f = |the first factor that is not 1|); a negative
 // factor then reflects the entity in the line through the base point as mirroring does
 // (both negative: a half turn about the base point), so no kind ends with a negative
 // radius, height or a second reflection.

@@ -213,10 +213,37 @@ struct Explosion {
 
 // ---- construction and copies ---------------------------------------------------------------
 
-YM_Insert::YM_Insert(Gx_Pt point, double angle, double x_scale, double y_scale, double z_scale)
-    : point_(point), angle_(angle), scale_{x_scale, y_scale, z_scale} {}
+std::unordered_set<const YM_Insert*>& YM_Insert::live_() {
+  // Never destroyed: inserts that outlive static destruction still leave it safely.
+  static auto* live = new std::unordered_set<const YM_Insert*>();
+  return *live;
+}
 
-YM_Insert::~YM_Insert() = default;
+YM_Insert::YM_Insert() {
+  live_().insert(this);
+}
+
+YM_Insert::YM_Insert(Gx_Pt point, double angle, double x_scale, double y_scale, double z_scale)
+    : point_(point), angle_(angle), scale_{x_scale, y_scale, z_scale} {
+  live_().insert(this);
+}
+
+YM_Insert::YM_Insert(const YM_Insert& other)
+    : YM_Drawable(other),
+      point_(other.point_),
+      angle_(other.angle_),
+      scale_{other.scale_[0], other.scale_[1], other.scale_[2]},
+      block_(other.block_),
+      trans_(other.trans_),
+      display_flag_(other.display_flag_),
+      explode_list_(other.explode_list_),
+      back_color_(other.back_color_) {
+  live_().insert(this);
+}
+
+YM_Insert::~YM_Insert() {
+  live_().erase(this);
+}
 
 bool YM_Insert::copy_to(YM_Object*& target) {
   if (!target) target = new YM_Insert(point_, angle_, scale_[0], scale_[1], scale_[2]);

@@ -34,6 +34,14 @@
 //
 // Every constructor records a creation while recording is on and takes its attributes
 // from the active operation (one must exist).
+//
+// Live references: every insert (arrays too) that exists, wherever it is held (an entity
+// list, a block, a group, the hidden list, a step of a history that keeps it for undo,
+// a snapshot), is known to for_each_live, so that whoever would delete a block can ask
+// which inserts still show it (drawing simplification).
+
+#include <cstddef>
+#include <unordered_set>
 
 #include "entities/ym_drawable.h"
 #include "platform/gx/gx_tran.h"
@@ -47,10 +55,17 @@ class YM_Insert : public YM_Drawable {
   // Levels of inserts inside blocks that drawing, picking and exploding follow.
   static constexpr int kMaxNesting = 32;
 
-  YM_Insert() = default;
+  YM_Insert();
   // No block, identity transform, back colour -1, display flag false.
   YM_Insert(Gx_Pt point, double angle, double x_scale, double y_scale, double z_scale);
   ~YM_Insert() override;
+  // Every insert alive now, in no particular order; f must not create or destroy inserts.
+  template <class F>
+  static void for_each_live(F f) {
+    for (const YM_Insert* i : live_()) f(*i);
+  }
+  // How many inserts are alive.
+  static std::size_t live_count() { return live_().size(); }
 
   YM_ID object_id() const override { return kIdInsert; }
   YM_Type object_type() const override { return kTypeGroup; }
@@ -143,6 +158,9 @@ class YM_Insert : public YM_Drawable {
   void explode(YM_Drawing* drawing, Gx_Void_List& out);
 
  protected:
+  // Copies every field (the implicit copy); the copy is a live insert of its own.
+  YM_Insert(const YM_Insert& other);
+  YM_Insert& operator=(const YM_Insert& other) = default;
   // The block draws something: it has members and a box that is not a point.
   bool shows_block() const;
   // The transforms from block space (before B) to drawing space at which the block is
@@ -153,6 +171,8 @@ class YM_Insert : public YM_Drawable {
   void draw_members(HDC dc, Gx_Qdc& qdc, Gx_Tran& view, bool set_colors);
 
  private:
+  static std::unordered_set<const YM_Insert*>& live_();
+
   Gx_Pt point_;
   double angle_ = 0.0;
   double scale_[3] = {1.0, 1.0, 1.0};

@@ -92,7 +92,7 @@ TEST_F(Create_Images_Test, MetafilesAreSizedInMillimetres) {
   ASSERT_NE(image, nullptr);
   EXPECT_DOUBLE_EQ(image->width(), 50.0);
   EXPECT_DOUBLE_EQ(image->height(), 30.0);
-  EXPECT_NE(image->emf(), nullptr);
+  EXPECT_NE(image->picture(), nullptr);  // read as an OLE picture of the metafile
   EXPECT_EQ(drawing().open_obj_list().get_tail(), image);
 }
 

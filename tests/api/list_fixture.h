@@ -33,6 +33,18 @@ class List_Fixture : public entity_test::Entity_Fixture {
   static void free_segments(Gx_Void_List& segments);
 };
 
+// The same with a scratch fonts folder holding the text suites' two generated compiled
+// fonts ("txt.shx", the default main font, and "genbig.shx", the default big font;
+// tests/text/text_fixture.h), read by g_system_resource; put back afterwards.
+class List_Font_Fixture : public List_Fixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  std::string fonts_;
+};
+
 }  // namespace api_list_test
 
 namespace api_list_test {

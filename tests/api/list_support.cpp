@@ -1,7 +1,15 @@
 // The entity-list suites' fixture. See list_fixture.h.
 #include "tests/api/list_fixture.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "core/ym_system_resource.h"
 #include "platform/gx/gx_segment.h"
+#include "tests/text/text_fixture.h"
+#include "text/ym_text.h"
 #include "view/ym_draw_render.h"
 
 namespace api_list_test {
@@ -28,6 +36,29 @@ Gx_Void_List List_Fixture::list_of(std::initializer_list<const void*> items) {
   Gx_Void_List out;
   for (const void* p : items) out.add(const_cast<void*>(p));
   return out;
+}
+
+void List_Font_Fixture::SetUp() {
+  List_Fixture::SetUp();
+  char tmpl[] = "/tmp/list_fonts_XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  fonts_ = tmpl;
+  std::ofstream(fonts_ + "/txt.shx", std::ios::binary) << text_test::main_font_bytes();
+  std::ofstream(fonts_ + "/genbig.shx", std::ios::binary) << text_test::big_font_bytes();
+  setenv("DARVO_FONTS_DIR", fonts_.c_str(), 1);
+  ASSERT_TRUE(g_system_resource.init_dir());
+  std::strcpy(g_default_fname, "txt.shx");
+  std::strcpy(g_default_big_fname, "genbig.shx");
+  ym_renew_default_text_style();
+}
+
+void List_Font_Fixture::TearDown() {
+  g_system_resource.free();
+  unsetenv("DARVO_FONTS_DIR");
+  g_system_resource.init_dir();
+  std::error_code ec;
+  std::filesystem::remove_all(fonts_, ec);
+  List_Fixture::TearDown();
 }
 
 void List_Fixture::free_segments(Gx_Void_List& segments) {

@@ -31,64 +31,19 @@
 #include "hatch/ym_hatch.h"
 #include "platform/gx/gx_loop.h"
 #include "tests/api/list_fixture.h"
+#include "tests/api/list_ops.h"
 #include "tests/text/text_fixture.h"
 #include "text/ym_text.h"
 #include "text/ym_text_style.h"
 
 namespace {
 
+using api_list_test::Act;
 using api_list_test::List_Fixture;
+using api_list_test::Op;
 using api_list_test::unmatched_pixels;
 constexpr double kPi = std::numbers::pi;
 constexpr int kSide = 64;
-
-enum class Act { kMirror, kRotate, kScale };
-
-struct Op {
-  const char* name;
-  Act act;
-  Gx_Pt at;
-  double p1;  // mirror: direction angle; rotate: angle; scale: sx
-  double p2;  // scale: sy
-
-  // A point moved by the transform, from the geometry.
-  Gx_Pt apply(const Gx_Pt& p) const {
-    const double x = p.x - at.x;
-    const double y = p.y - at.y;
-    switch (act) {
-      case Act::kMirror: {
-        const double dx = std::cos(p1), dy = std::sin(p1);
-        const double along = x * dx + y * dy;
-        return {at.x + 2 * along * dx - x, at.y + 2 * along * dy - y, 0};
-      }
-      case Act::kRotate:
-        return {at.x + x * std::cos(p1) - y * std::sin(p1),
-                at.y + x * std::sin(p1) + y * std::cos(p1), 0};
-      case Act::kScale:
-        return {at.x + x * p1, at.y + y * p2, 0};
-    }
-    return p;
-  }
-  // A direction angle after the transform (for scaling: after the reflection that the
-  // signs ask for; sizes aside).
-  double map_angle(double phi) const {
-    switch (act) {
-      case Act::kMirror:
-        return 2 * p1 - phi;
-      case Act::kRotate:
-        return phi + p1;
-      case Act::kScale:
-        if (p1 < 0 && p2 < 0) return phi + kPi;
-        if (p1 < 0) return kPi - phi;
-        if (p2 < 0) return -phi;
-        return phi;
-    }
-    return phi;
-  }
-  bool reflects() const { return act == Act::kMirror || (act == Act::kScale && p1 * p2 < 0); }
-  double fx() const { return act == Act::kScale ? std::fabs(p1) : 1.0; }
-  double fy() const { return act == Act::kScale ? std::fabs(p2) : 1.0; }
-};
 
 struct Kind {
   const char* name;
@@ -256,9 +211,6 @@ struct Case {
   Kind kind;
   Op op;
 };
-void PrintTo(const Op& o, std::ostream* os) {
-  *os << o.name;
-}
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.kind.name << " " << c.op.name;
 }
@@ -317,39 +269,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, List_Transform_Pictures, ::testing::ValuesIn(cas
 
 namespace {
 
-class List_Text_Pictures : public List_Fixture, public ::testing::WithParamInterface<Op> {
- protected:
-  void SetUp() override {
-    List_Fixture::SetUp();
-    char tmpl[] = "/tmp/list_text_fonts_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    fonts_ = tmpl;
-    std::ofstream(fonts_ / "txt.shx", std::ios::binary) << text_test::main_font_bytes();
-    std::ofstream(fonts_ / "genbig.shx", std::ios::binary) << text_test::big_font_bytes();
-    setenv("DARVO_FONTS_DIR", fonts_.c_str(), 1);
-    ASSERT_TRUE(g_system_resource.init_dir());
-    std::strcpy(g_default_fname, "txt.shx");
-    std::strcpy(g_default_big_fname, "genbig.shx");
-  }
-  void TearDown() override {
-    g_system_resource.free();
-    unsetenv("DARVO_FONTS_DIR");
-    g_system_resource.init_dir();
-    std::error_code ec;
-    std::filesystem::remove_all(fonts_, ec);
-    List_Fixture::TearDown();
-  }
-  std::filesystem::path fonts_;
-};
-
-// The transform of an Op as a Gx_Tran built from three moved points.
-Gx_Tran tran_of(const Op& op) {
-  const Gx_Pt o = op.apply(Gx_Pt(0, 0));
-  const Gx_Pt x = op.apply(Gx_Pt(1, 0));
-  const Gx_Pt y = op.apply(Gx_Pt(0, 1));
-  const double lin[3][3] = {{x.x - o.x, x.y - o.y, 0}, {y.x - o.x, y.y - o.y, 0}, {0, 0, 1}};
-  return Gx_Tran(lin, Gx_Vec(o.x, o.y, 0));
-}
+class List_Text_Pictures : public api_list_test::List_Font_Fixture,
+                           public ::testing::WithParamInterface<Op> {};
 
 TEST_P(List_Text_Pictures, MatchTheOldPictureThroughTheTransform) {
   const Op& op = GetParam();
@@ -359,7 +280,7 @@ TEST_P(List_Text_Pictures, MatchTheOldPictureThroughTheTransform) {
   text->general().color(0x0000FF);
   add(text);
   ASSERT_NE(text->draw_node(), nullptr) << "the font gave no strokes";
-  const auto want = paint_on_dc(*text, tran_of(op), kSide, kSide);
+  const auto want = paint_on_dc(*text, api_list_test::tran_of(op), kSide, kSide);
   Gx_Void_List list = list_of({text});
   Gx_Void_List copies;
   YM_Drawable* result = text;

@@ -14,9 +14,11 @@
 #include "core/ym_cmd_list.h"
 #include "core/ym_command.h"
 #include "core/ym_property_codes.h"
+#include "dimension/ym_dimension.h"
 #include "entities/ym_arc.h"
 #include "entities/ym_circle.h"
 #include "entities/ym_ellipse.h"
+#include "entities/ym_group.h"
 #include "entities/ym_image.h"
 #include "entities/ym_insert.h"
 #include "entities/ym_line.h"
@@ -29,8 +31,12 @@
 #include "platform/gx/gx_loop.h"
 #include "platform/image/ximage.h"
 #include "tests/api/list_fixture.h"
+#include "text/ym_arc_text.h"
+#include "text/ym_mtext.h"
 #include "text/ym_text.h"
 #include "text/ym_text_style.h"
+#include "text/ym_tolerance.h"
+#include "text/ym_trace_text.h"
 
 namespace {
 
@@ -110,6 +116,32 @@ class List_Transform : public List_Fixture {
     text->text_style().angle(0.5);
     text->text_style().column_dist(0.25);
     out.push_back(add(text));
+    auto* group = new YM_Group();
+    auto* group_member = new YM_Line(Gx_Pt(0, 1), Gx_Pt(3, 2));
+    group_member->build_draw();
+    group->object_list().add(group_member);
+    group->base_pt(Gx_Pt(0, 1));
+    out.push_back(add(group));
+    auto* dim = new YM_Dimension();
+    dim->flag(static_cast<unsigned char>(1));
+    dim->dim_pt2(Gx_Pt(0, 0));
+    dim->dim_pt3(Gx_Pt(4, 1));
+    dim->definition_pt(Gx_Pt(4, 3));
+    dim->text_mid(Gx_Pt(2, 3));
+    out.push_back(add(dim));
+    auto* mt = new YM_Mtext(Gx_Pt(1, 5), "ab");
+    mt->direction(Gx_Vec(2, 1, 0));
+    out.push_back(add(mt));
+    out.push_back(add(new YM_Arc_Text(Gx_Pt(3, 3), 0.2, 1.8, 4, "", "ab")));
+    auto* path_text = new YM_Trace_Text();
+    path_text->str("ab");
+    const Gx_Pt path[] = {{0, 0}, {3, 1}, {5, 4}};
+    path_text->pt_set(Gx_Pt_Set(3, path));
+    out.push_back(add(path_text));
+    auto* frame = new YM_Tolerance(Gx_Pt(2, 2), "A%%vB");
+    frame->set_height(1);
+    frame->angle(0.3);
+    out.push_back(add(frame));
     return out;
   }
 
@@ -154,6 +186,46 @@ class List_Transform : public List_Fixture {
         case YM_Object::kIdHatch:
           out.push_back(static_cast<YM_Hatch*>(e)->GetHtAngle());
           break;
+        case YM_Object::kIdGroup: {
+          auto* g = static_cast<YM_Group*>(e);
+          add_pt(out, g->base_pt());
+          for (void* m : g->object_list()) {
+            const Gx_Pt_Set& s = static_cast<YM_Geom*>(m)->segment_set();
+            for (int i = 0; i < s.count; ++i) add_pt(out, s.points[i]);
+          }
+          break;
+        }
+        case YM_Object::kIdDimension: {
+          auto* d = static_cast<YM_Dimension*>(e);
+          for (const Gx_Pt& p : {d->dim_pt2(), d->dim_pt3(), d->definition_pt(), d->text_mid()})
+            add_pt(out, p);
+          break;
+        }
+        case YM_Object::kIdMtext: {
+          auto* m = static_cast<YM_Mtext*>(e);
+          add_pt(out, m->text_pos());
+          out.insert(out.end(), {m->direction().x, m->direction().y, m->base_ht(), m->width(),
+                                 m->backword() ? 1.0 : 0.0});
+          break;
+        }
+        case YM_Object::kIdArcText: {
+          auto* a = static_cast<YM_Arc_Text*>(e);
+          add_pt(out, a->center_pos());
+          out.insert(out.end(), {a->start_angle(), a->end_angle(), a->radius(), a->height()});
+          break;
+        }
+        case YM_Object::kIdTraceText: {
+          auto* t = static_cast<YM_Trace_Text*>(e);
+          for (int i = 0; i < t->pt_set().count; ++i) add_pt(out, t->pt_set().points[i]);
+          out.push_back(t->height());
+          break;
+        }
+        case YM_Object::kIdTolerance: {
+          auto* f = static_cast<YM_Tolerance*>(e);
+          add_pt(out, f->text_pos());
+          out.insert(out.end(), {f->angle(), f->get_height()});
+          break;
+        }
         case YM_Object::kIdText: {
           auto* t = static_cast<YM_Text*>(e);
           const YM_Text_Style& st = t->text_style();
