@@ -130,6 +130,8 @@ long add_built(YM_Dimension* dim, YM_Drawing& drawing) {
 long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name) {
   YM_Drawing* drawing = ym_active_drawing();
   if (!drawing) return 0;
+  // A style linked elsewhere would be linked twice; the last of this list stays put.
+  if (ds && ds->is_linked() && ds != drawing->dim_style_list().get_tail()) return 0;
   if (!ds) ds = new YM_Dim_Style();
   ds->name(name);
   drawing->dim_style_list().add_tail(ds);
