@@ -18,6 +18,7 @@
 #include "core/ym_line_type.h"
 #include "core/ym_named_view.h"
 #include "core/ym_undo_redo.h"
+#include "dimension/ym_dim_style.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_group.h"
 #include "entities/ym_image.h"
@@ -270,8 +271,7 @@ long api_ym_create_line_type(YM_Line_Type*& lt, const char* name, const char* de
                              const short* codes) {
   YM_Drawing* drawing = active_drawing();
   if (!drawing || !name || !good(pattern_length) || !good_count(n, 0)) return 0;
-  // A record linked elsewhere would be linked twice; the last of this list stays put.
-  if (lt && lt->is_linked() && lt != drawing->line_type_list().get_tail()) return 0;
+  if (lt && lt->is_linked()) return 0;
   if (n > 0) {
     if (!shape_flags || !codes || !good_values(values, n) || !good_values(scales, n) ||
         !good_values(rotations, n) || !good_values(x_offsets, n) || !good_values(y_offsets, n))
@@ -304,10 +304,23 @@ bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char*
   return true;
 }
 
+long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !name || (ds && ds->is_linked())) return 0;
+  if (!ds) ds = new YM_Dim_Style();
+  ds->name(name);
+  drawing->dim_style_list().add_tail(ds);
+  return handle(ds);
+}
+
+long api_ym_create_dim_style(const char*, const char*, const long*, const unsigned short*,
+                             const double*) {
+  return 0;
+}
+
 long api_ym_create_viewport(YM_Named_View*& view, const char* name) {
   YM_Drawing* drawing = active_drawing();
-  if (!drawing || !name) return 0;
-  if (view && view->is_linked() && view != drawing->named_view_list().get_tail()) return 0;
+  if (!drawing || !name || (view && view->is_linked())) return 0;
   if (!view) view = new YM_Named_View();
   view->name() = YM_String(name);
   drawing->named_view_list().add_tail(view);

@@ -1,7 +1,7 @@
 #pragma once
-// Creation of table records (layers, line types, the shared text style, named views; the
-// dimension styles are in api/ym_api_dimension.h), block definitions, block references,
-// texts and images in the drawing of the active operation, and the colour of an index.
+// Creation of table records (layers, line types, the shared text style, named views),
+// block definitions, block references and images in the drawing of the active operation,
+// and the colour of an index.
 //
 // Entities follow the creation road of api/ym_create_entities.h (checked input,
 // construction, build, YM_Drawing::add_object). Table records are appended to the
@@ -22,6 +22,7 @@
 #include "platform/gx/gx_void_list.h"
 
 class YM_Block;
+class YM_Dim_Style;
 class YM_Drawing;
 class YM_Insert;
 class YM_Layer;
@@ -42,8 +43,7 @@ bool api_ym_create_layer(YM_Layer*& out, const char* name, long colour, unsigned
 // appended to its ring in array order (dash value, scale, rotation, x and y offset,
 // shape flag, complex shape code); appends it to the line-type list and answers it. 0
 // for a null name, n below 0 or above kApiMaxCount, a null array while n > 0, values
-// that are not finite, and for an lt in a list other than as the last of this drawing's
-// line-type list (it would be linked twice; the last one is refilled in place).
+// that are not finite, and for an lt that is already in a list.
 long api_ym_create_line_type(YM_Line_Type*& lt, const char* name, const char* description,
                              double pattern_length, int n, const double* values,
                              const double* scales, const double* rotations, const double* x_offsets,
@@ -58,9 +58,16 @@ long api_ym_create_line_type(YM_Line_Type*& lt, const char* name, const char* de
 bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char* font,
                               const char* big_font, double height, double width_factor,
                               double oblique, double angle, long, long);
+// Names ds (a new dimension style from the active operation's settings when ds is null)
+// and appends it to the dimension-style list; answers it. 0 for a null name or a style
+// that is already in a list.
+long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name);
+// Does nothing and answers 0.
+long api_ym_create_dim_style(const char*, const char*, const long*, const unsigned short*,
+                             const double*);
 // Names view (a new named view with both corners at the origin when view is null) and
-// appends it to the named-view list; answers it. 0 for a null name or a view in a list
-// other than as the last of this drawing's named-view list (it would be linked twice).
+// appends it to the named-view list; answers it. 0 for a null name or a view that is
+// already in a list.
 long api_ym_create_viewport(YM_Named_View*& view, const char* name);
 
 // ---- blocks ----------------------------------------------------------------------------

@@ -80,13 +80,10 @@ TEST_F(Create_Tables_Test, LineTypeRefusesAListedRecordAndBadArrays) {
   const short s[1] = {0};
   YM_Line_Type* lt = nullptr;
   ASSERT_NE(api_ym_create_line_type(lt, "A", "", 1, 1, v, v, v, v, v, s, s), 0);
-  YM_Line_Type* other = nullptr;
-  ASSERT_NE(api_ym_create_line_type(other, "B", "", 1, 1, v, v, v, v, v, s, s), 0);
   YM_Line_Type* again = lt;
-  EXPECT_EQ(api_ym_create_line_type(again, "C", "", 1, 1, v, v, v, v, v, s, s), 0)
-      << "listed before the last: it would be linked twice";
+  EXPECT_EQ(api_ym_create_line_type(again, "B", "", 1, 1, v, v, v, v, v, s, s), 0)
+      << "already listed: it would be linked twice";
   EXPECT_STREQ(lt->name(), "A");
-  EXPECT_EQ(objects_of(drawing().line_type_list()), (std::vector<const YM_Object*>{lt, other}));
   YM_Line_Type* fresh = nullptr;
   EXPECT_EQ(api_ym_create_line_type(fresh, nullptr, "", 1, 0, v, v, v, v, v, s, s), 0);
   EXPECT_EQ(api_ym_create_line_type(fresh, "C", "", 1, -1, v, v, v, v, v, s, s), 0);
@@ -94,7 +91,7 @@ TEST_F(Create_Tables_Test, LineTypeRefusesAListedRecordAndBadArrays) {
   const double nan[1] = {std::nan("")};
   EXPECT_EQ(api_ym_create_line_type(fresh, "C", "", 1, 1, nan, v, v, v, v, s, s), 0);
   EXPECT_EQ(fresh, nullptr);
-  EXPECT_EQ(drawing().line_type_list().count(), 2);
+  EXPECT_EQ(drawing().line_type_list().count(), 1);
 }
 
 // ---- the shared text style ------------------------------------------------------------------
@@ -132,13 +129,12 @@ TEST_F(Create_Tables_Test, DimensionStylesJoinTheirListOnce) {
   EXPECT_EQ(as<YM_Dim_Style>(h), ds);
   EXPECT_EQ(drawing().dim_style_list().get_tail(), ds);
   EXPECT_STREQ(ds->char_name(), "ISO");
-  YM_Dim_Style* second = nullptr;
-  ASSERT_NE(api_ym_create_dim_style(second, "DIN"), 0);
   YM_Dim_Style* same = ds;
-  EXPECT_EQ(api_ym_create_dim_style(same, "again"), 0) << "listed before the last";
-  EXPECT_STREQ(ds->char_name(), "ISO");
+  EXPECT_EQ(api_ym_create_dim_style(same, "again"), 0) << "already listed";
+  YM_Dim_Style* none = nullptr;
+  EXPECT_EQ(api_ym_create_dim_style(none, nullptr), 0);
   EXPECT_EQ(api_ym_create_dim_style("a", "b", nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(drawing().dim_style_list().count(), 2);
+  EXPECT_EQ(drawing().dim_style_list().count(), 1);
 }
 
 // ---- named views -----------------------------------------------------------------------------
@@ -150,17 +146,11 @@ TEST_F(Create_Tables_Test, ViewportsJoinTheNamedViewListOnce) {
   EXPECT_EQ(drawing().named_view_list().get_tail(), view);
   EXPECT_EQ(drawing().view_port_list().count(), 0);
   EXPECT_STREQ(view->name().ascii(), "plan");
-  YM_Named_View* second = nullptr;
-  ASSERT_NE(api_ym_create_viewport(second, "section"), 0);
   YM_Named_View* same = view;
-  EXPECT_EQ(api_ym_create_viewport(same, "again"), 0) << "listed before the last";
-  EXPECT_STREQ(view->name().ascii(), "plan");
-  YM_Named_View* last = second;
-  EXPECT_NE(api_ym_create_viewport(last, "renamed"), 0) << "the last stays put";
-  EXPECT_STREQ(second->name().ascii(), "renamed");
+  EXPECT_EQ(api_ym_create_viewport(same, "again"), 0) << "already listed";
   YM_Named_View* none = nullptr;
   EXPECT_EQ(api_ym_create_viewport(none, nullptr), 0);
-  EXPECT_EQ(objects_of(drawing().named_view_list()), (std::vector<const YM_Object*>{view, second}));
+  EXPECT_EQ(drawing().named_view_list().count(), 1);
 }
 
 // ---- block definitions -----------------------------------------------------------------------
