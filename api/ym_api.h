@@ -58,6 +58,7 @@
 #include "entities/ym_draw_trans.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_ellipse.h"
+#include "entities/ym_embed.h"
 #include "entities/ym_general.h"
 #include "entities/ym_geom.h"
 #include "entities/ym_group.h"
@@ -66,6 +67,7 @@
 #include "entities/ym_line.h"
 #include "entities/ym_lines.h"
 #include "entities/ym_list_rect.h"
+#include "entities/ym_make.h"
 #include "entities/ym_minsert.h"
 #include "entities/ym_point.h"
 #include "entities/ym_polygon.h"
@@ -80,7 +82,19 @@
 #include "hatch/ym_hatch_type.h"
 
 // ---- text/ ------------------------------------------------------------------------------
+#include "text/ym_arc_text.h"
+#include "text/ym_make_text.h"
+#include "text/ym_mtext.h"
+#include "text/ym_mtext_parse.h"
+#include "text/ym_text.h"
+#include "text/ym_text_builders.h"
 #include "text/ym_text_style.h"
+#include "text/ym_tolerance.h"
+#include "text/ym_trace_text.h"
+
+// ---- dimension/ -------------------------------------------------------------------------
+#include "dimension/ym_dim_style.h"
+#include "dimension/ym_dimension.h"
 
 // ---- fonts/ -----------------------------------------------------------------------------
 #include "fonts/ym_font_char.h"
@@ -90,6 +104,10 @@
 #include "fonts/ym_shx_library.h"
 #include "fonts/ym_ttf_library.h"
 #include "fonts/ym_ttf_outline.h"
+
+// ---- dimension/ -------------------------------------------------------------------------
+#include "dimension/ym_dim_style.h"
+#include "dimension/ym_dimension.h"
 
 // ---- view/ ------------------------------------------------------------------------------
 #include "view/ym_box_index.h"
@@ -108,6 +126,7 @@
 #include "interaction/ym_rubber_node.h"
 
 // ---- api/ -------------------------------------------------------------------------------
+#include "api/ym_api_dimension.h"
 #include "api/ym_create_entities.h"
 #include "api/ym_create_tables.h"
 #include "api/ym_image_files.h"

@@ -6,10 +6,13 @@
 #include <unordered_set>
 
 #include "api/ym_api_support_p.h"
+#include "core/ym_command.h"
 #include "core/ym_drawing.h"
 #include "core/ym_globals.h"
 #include "core/ym_property_codes.h"
+#include "core/ym_undo_cmds.h"
 #include "core/ym_undo_redo.h"
+#include "core/ym_undo_ref.h"
 #include "entities/ym_arc.h"
 #include "entities/ym_bspline.h"
 #include "entities/ym_circle.h"
@@ -104,6 +107,46 @@ class Pause_Recording {
  private:
   short saved_;
 };
+
+// The member move of a new group: the make-group step, which also watches the group
+// itself. The step reaches the members through the group's member list; should the group
+// be destroyed outside the history (deleted by the host after its members went back to a
+// list), the step forgets it and replays nothing, instead of using the freed list.
+class Group_Members_Cmd final : public YM_Make_Group_Cmd {
+ public:
+  Group_Members_Cmd(YM_Object_List* list, YM_Group* group, const Gx_Void_List& members)
+      : YM_Make_Group_Cmd(list, &group->object_list(), members), group_(group) {
+    group_ref_.watch(group);
+  }
+  void undo(YM_Drawing* drawing, Gx_Void_List& touched) override {
+    if (group_) YM_Make_Group_Cmd::undo(drawing, touched);
+  }
+  void redo(YM_Drawing* drawing, Gx_Void_List& touched) override {
+    if (group_) YM_Make_Group_Cmd::redo(drawing, touched);
+  }
+
+ protected:
+  void target_gone(YM_Undo_Ref& ref) override {
+    if (&ref == &group_ref_)
+      group_ = nullptr;
+    else
+      YM_Make_Group_Cmd::target_gone(ref);
+  }
+
+ private:
+  YM_Group* group_;
+  YM_Undo_Ref group_ref_{this};
+};
+
+// Records the move of members from list into the new group, in the current command (the
+// group's creation, just recorded, made it the last one).
+void record_group_members(YM_Object_List& list, YM_Group* group, const Gx_Void_List& members) {
+  if (!api_if_record_command()) return;
+  YM_Undo_Redo* recorder = api_get_active_undo_redo();
+  YM_Command* command = recorder ? recorder->cmd_list().cur() : nullptr;
+  if (command && command == recorder->cmd_list().tail())
+    command->add(new Group_Members_Cmd(&list, group, members));
+}
 
 }  // namespace
 
@@ -293,9 +336,7 @@ long api_ym_create_group(const char*, Gx_Void_List& members) {
   }
   group->object_list() = members;
   for (void* p : members) list.remove(static_cast<YM_Object*>(p));
-  if (api_if_record_command())
-    if (YM_Undo_Redo* recorder = api_get_active_undo_redo())
-      recorder->rec_make_group(&list, &group->object_list(), members);
+  record_group_members(list, group, members);
   place(*drawing, group, true);
   redraw(group);
   return handle(group);

@@ -9,6 +9,7 @@
 
 #include "api/ym_api_support_p.h"
 #include "api/ym_image_files.h"
+#include "api/ym_list_queries.h"
 #include "core/ym_block.h"
 #include "core/ym_color_map.h"
 #include "core/ym_drawing.h"
@@ -16,8 +17,8 @@
 #include "core/ym_layer.h"
 #include "core/ym_line_type.h"
 #include "core/ym_named_view.h"
-#include "core/ym_system_resource.h"
 #include "core/ym_undo_redo.h"
+#include "dimension/ym_dim_style.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_group.h"
 #include "entities/ym_image.h"
@@ -27,7 +28,13 @@
 #include "platform/gx/gx_tran.h"
 #include "platform/image/ximage.h"
 #include "platform/win/metafile.h"
+#include "platform/win/text_codes.h"
+#include "text/ym_arc_text.h"
+#include "text/ym_mtext.h"
+#include "text/ym_text.h"
 #include "text/ym_text_style.h"
+#include "text/ym_tolerance.h"
+#include "text/ym_trace_text.h"
 
 using namespace ym_api_detail;
 
@@ -144,7 +151,13 @@ YM_Insert* new_insert(YM_Drawing& drawing, const Gx_Pt& point, double sx, double
   if (!name || !*name || !good(point) || !good(sx) || !good(sy) || !good(sz) || !good(angle))
     return nullptr;
   auto* insert = new YM_Insert(point, angle, sx, sy, sz);
-  insert->block(YM_String(name), drawing);
+  // The block being defined is not listed yet: a reference by its name shows it (rather
+  // than making a second, empty block of that name that would keep it from ending).
+  YM_Block* defining = drawing.temp_block();
+  if (defining && ym_win::gbk_iequal(defining->name().ascii(), name))
+    insert->block(defining);
+  else
+    insert->block(YM_String(name), drawing);
   insert->build_transf();
   insert->build_draw();
   return insert;
@@ -283,20 +296,26 @@ bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char*
   if (!active_drawing() || !name || !good(height) || !good(width_factor) || !good(oblique) ||
       !good(angle))
     return false;
-  // The shared style is process-wide: its creation and refills are no step of a
-  // drawing's history.
+  // The shared style is process-wide: its refills are no step of a drawing's history.
   Pause_Recording pause;
   YM_Text_Style values(name, font, big_font, height, width_factor, oblique, angle, 0, 0, 1.0, 1.0);
-  if (!g_text_style) {
-    g_text_style = new YM_Text_Style(values);
-    g_text_style->next(nullptr);
-    g_text_style->prev(nullptr);
-    g_system_resource.text_style_list().add_tail(g_text_style);
-  } else {
-    values.copy_to(*g_text_style);
-  }
+  values.copy_to(*ym_renew_default_text_style());
   out = g_text_style;
   return true;
+}
+
+long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !name || (ds && ds->is_linked())) return 0;
+  if (!ds) ds = new YM_Dim_Style();
+  ds->name(name);
+  drawing->dim_style_list().add_tail(ds);
+  return handle(ds);
+}
+
+long api_ym_create_dim_style(const char*, const char*, const long*, const unsigned short*,
+                             const double*) {
+  return 0;
 }
 
 long api_ym_create_viewport(YM_Named_View*& view, const char* name) {
@@ -398,6 +417,9 @@ YM_Insert* api_ym_create_block_by_drawing(YM_Drawing& source, YM_Drawing& target
     records.redirect(e);
     block->object_list().add_tail(e);
   }
+  // A group of source that was waiting for members now lies in the new block.
+  if (source.open_group && block->object_list().holds(source.open_group))
+    source.open_group = nullptr;
   block->build_draw();
   target.block_list().add_tail(block);
   auto* insert = new YM_Insert(Gx_Pt(), 0.0, 1.0, 1.0, 1.0);
@@ -477,6 +499,110 @@ long api_ym_create_image(const unsigned char* buffer, int size, int format, cons
   image->build_draw();
   drawing->add_object(image);
   return handle(image);
+}
+
+// ---- texts --------------------------------------------------------------------------------
+
+bool api_ym_create_text(YM_Text*& out, const char* text, const char* style_name,
+                        const double* position, double height, double width_factor, double angle) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good3(position) || !good_radius(height) || !good_radius(width_factor) ||
+      !good(angle))
+    return false;
+  auto* entity = new YM_Text(Gx_Pt(position[0], position[1], position[2]), YM_String(text));
+  {
+    // Renewing the shared style may load fonts into the process-wide cache: no step of
+    // the drawing's history.
+    Pause_Recording pause;
+    entity->init_text_style(*drawing, style_name);
+  }
+  YM_Text_Style& style = entity->text_style();
+  style.height(height);
+  style.width_scale(width_factor);
+  style.angle(angle);
+  entity->build_draw();
+  drawing->add_object(entity);
+  out = entity;
+  return true;
+}
+
+long api_ym_create_mtext(const char* text, const char* style_name, Gx_Pt insertion, Gx_Pt direction,
+                         double width, double height, int line_spacing_style,
+                         double line_spacing_factor, char attachment, char drawing_direction) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good(insertion) || !good(direction) || !good_radius(height) ||
+      !good(width) || width < 0.0 || !good(line_spacing_factor) || line_spacing_factor < 0.0)
+    return 0;
+  auto* mtext = new YM_Mtext(insertion, text);
+  {
+    Pause_Recording pause;
+    mtext->init_text_style(*drawing, style_name);
+    mtext->set_width(width);
+    mtext->set_base_ht(height);
+    mtext->set_boxht(height);
+    mtext->set_linespacing_style(line_spacing_style);
+    mtext->set_linespacing_factor(line_spacing_factor);
+    mtext->set_attachpt(attachment);
+    mtext->set_drawdir(drawing_direction);
+    mtext->direction(Gx_Vec(direction.x, direction.y, direction.z));
+  }
+  mtext->build_draw();
+  drawing->add_object(mtext);
+  return handle(mtext);
+}
+
+long api_ym_create_arc_text(const char* text, const char* style_name, double cx, double cy,
+                            double cz, double radius, double start, double end) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good(Gx_Pt(cx, cy, cz)) || !good_radius(radius) || !good(start) ||
+      !good(end))
+    return 0;
+  auto* arc_text = new YM_Arc_Text(Gx_Pt(cx, cy, cz), start, end, radius, style_name, text);
+  arc_text->build_draw();
+  drawing->add_object(arc_text);
+  return handle(arc_text);
+}
+
+long api_ym_create_trace_text(long path, const char* text, double space, double height,
+                              double width_scale, double offset, long alignment, bool rotate180,
+                              bool loop, bool backward, const char* style_name, short) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !text || !good(space) || !good_radius(height) || !good_radius(width_scale) ||
+      !good(offset) || path == 0 || (path >= -10 && path <= -3))
+    return 0;
+  Gx_Void_List found;
+  api_ym_get_entity_list_by_obj_id(found, path, *g_active_operation);
+  auto* first = static_cast<YM_Object*>(found.is_empty() ? nullptr : found.get(0));
+  if (!first || first->object_type() != YM_Object::kTypeGeom) return 0;
+  auto* trace = new YM_Trace_Text();
+  {
+    Pause_Recording pause;
+    trace->str(text);
+    trace->style_name(style_name);
+    trace->space(space);
+    trace->height(height);
+    trace->width_scale(width_scale);
+    trace->offset(offset);
+    trace->att(static_cast<unsigned long>(alignment));
+    trace->rotate180(rotate180);
+    trace->is_loop(loop);
+    trace->backword(backward);
+    trace->path(static_cast<YM_Drawable*>(first));
+  }
+  trace->build_draw();
+  drawing->add_object(trace);
+  return handle(trace);
+}
+
+long api_ym_create_tolerance(const Gx_Pt& position, double angle, const char* code, double height) {
+  YM_Drawing* drawing = active_drawing();
+  if (!drawing || !code || !good(position) || !good(angle) || !good_radius(height)) return 0;
+  auto* frame = new YM_Tolerance(position, code);
+  frame->set_height(height);
+  frame->angle(angle);
+  frame->build_draw();
+  drawing->add_object(frame);
+  return handle(frame);
 }
 
 // ---- colours --------------------------------------------------------------------------------

@@ -22,11 +22,13 @@
 #include "platform/gx/gx_void_list.h"
 
 class YM_Block;
+class YM_Dim_Style;
 class YM_Drawing;
 class YM_Insert;
 class YM_Layer;
 class YM_Line_Type;
 class YM_Named_View;
+class YM_Text;
 class YM_Text_Style;
 
 // ---- table records ---------------------------------------------------------------------
@@ -46,16 +48,23 @@ long api_ym_create_line_type(YM_Line_Type*& lt, const char* name, const char* de
                              double pattern_length, int n, const double* values,
                              const double* scales, const double* rotations, const double* x_offsets,
                              const double* y_offsets, const short* shape_flags, const short* codes);
-// The engine's one shared default style g_text_style takes the name, the fonts (resolved
+// The engine's one shared default style g_text_style (text/ym_text.h,
+// ym_renew_default_text_style) is refilled in place with the name, the fonts (resolved
 // through the font cache; a null font name leaves that library unresolved), height,
-// width factor, oblique angle and angle, with row and column distance 1.0; when there is
-// no shared style yet it is made (owned by the resource record's text-style list). It is
-// refilled in place, so every holder of g_text_style sees the new values. out := it;
-// true. False for a null name or values that are not finite. The two longs are not
-// read. Added to no drawing.
+// width factor, oblique angle and angle, row and column distance 1.0, so every holder of
+// g_text_style sees the new values; the next text creation renews it to the engine's
+// defaults again. out := it; true. False for a null name or values that are not finite.
+// The two longs are not read. Added to no drawing; no history step.
 bool api_ym_create_text_style(YM_Text_Style*& out, const char* name, const char* font,
                               const char* big_font, double height, double width_factor,
                               double oblique, double angle, long, long);
+// Names ds (a new dimension style from the active operation's settings when ds is null)
+// and appends it to the dimension-style list; answers it. 0 for a null name or a style
+// that is already in a list.
+long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name);
+// Does nothing and answers 0.
+long api_ym_create_dim_style(const char*, const char*, const long*, const unsigned short*,
+                             const double*);
 // Names view (a new named view with both corners at the origin when view is null) and
 // appends it to the named-view list; answers it. 0 for a null name or a view that is
 // already in a list.
@@ -92,17 +101,17 @@ long api_ym_create_block(const char* name, const char* description, const Gx_Pt&
 // g_temp_list). Every moved entity (members of moved blocks and groups too) that used a
 // layer or line type of source's tables now uses target's record of that name; where
 // target has none, a copy of source's record is appended to target's table first. source
-// keeps its tables. Answers the reference; null when source is target or without an
-// active operation.
+// keeps its tables; its open group is cleared when it moved. Answers the reference; null when
+// source is target or without an active operation.
 YM_Insert* api_ym_create_block_by_drawing(YM_Drawing& source, YM_Drawing& target);
 
 // ---- block references -------------------------------------------------------------------
 
 // A reference at (point[0..2]) with the angle and the scales, bound to the drawing's block
-// of that name (an empty block of that name, description "Block desc", is appended to the
-// block list when there is none), its transform composed and built; added to the
-// drawing. out := it; true. False for a null or empty name, a null point, or values that
-// are not finite or too large.
+// of that name (the block being defined when it has that name; else an empty block of
+// that name, description "Block desc", is appended to the block list when there is none),
+// its transform composed and built; added to the drawing. out := it; true. False for a null or
+// empty name, a null point, or values that are not finite or too large.
 bool api_ym_create_insert(YM_Insert*& out, const double* point, double sx, double sy, double sz,
                           double angle, const char* name);
 // The same; added only when `add` is true (otherwise in no list, owned by the caller).
@@ -124,6 +133,42 @@ long api_ym_create_image(const char* file, const Gx_Pt& centre);
 // bytes do not decode, for a null buffer, a size below 1, or sizes not above 0.
 long api_ym_create_image(const unsigned char* buffer, int size, int format, const Gx_Pt& centre,
                          double height, double width);
+
+// ---- texts ------------------------------------------------------------------------------
+
+// A single-line text of the GBK bytes at (position[0..2]): its own style is a copy of the
+// renewed shared default style (the style name is not consulted) with the height, width
+// factor and angle given; built and added. out := it; true. False for a null text or
+// position, a height or width factor not above 0, or values that are not finite.
+bool api_ym_create_text(YM_Text*& out, const char* text, const char* style_name,
+                        const double* position, double height, double width_factor, double angle);
+
+// A multi-line text of the formatted GBK string at insertion, its own style a copy of the
+// renewed shared default style (the style name is not consulted); wrapping width, default
+// and box height := height, the line-spacing style and factor, attachment point (1 to 9),
+// drawing direction and direction (the point taken as a vector) as given; built and
+// added. Answers it; 0 for a null text, a height not above 0, a width or factor below 0,
+// or values that are not finite.
+long api_ym_create_mtext(const char* text, const char* style_name, Gx_Pt insertion, Gx_Pt direction,
+                         double width, double height, int line_spacing_style,
+                         double line_spacing_factor, char attachment, char drawing_direction);
+// An arc text about (cx, cy, cz) of that radius from the start to the end angle, in the
+// named style (null: the shared default style); built and added. Answers it; 0 for a
+// null text, a radius not above 0 or values that are not finite.
+long api_ym_create_arc_text(const char* text, const char* style_name, double cx, double cy,
+                            double cz, double radius, double start, double end);
+// A path text along the geometric entity (object type 6) that the handle gives
+// (api_ym_get_entity_list_by_obj_id: its first entity), the text's pitch `space`,
+// character height and width factor, offset from the path, alignment, and the turn,
+// repetition and reading-direction switches; built and added. Answers it; 0 when the
+// handle gives no geometric entity (0 and -10 to -3 included), for a null text, a height or
+// width factor not above 0, or values that are not finite. The short is not read.
+long api_ym_create_trace_text(long path, const char* text, double space, double height,
+                              double width_scale, double offset, long alignment, bool rotate180,
+                              bool loop, bool backward, const char* style_name, short);
+// A tolerance frame of the code at position with that height and angle; built and added.
+// Answers it; 0 for a null code, a height not above 0 or values that are not finite.
+long api_ym_create_tolerance(const Gx_Pt& position, double angle, const char* code, double height);
 
 // ---- colours --------------------------------------------------------------------------------
 

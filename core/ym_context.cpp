@@ -27,6 +27,11 @@ YM_Layer* ym_active_layer() {
                                                         : nullptr;
 }
 
+Gx_Void_List* ym_active_selection() {
+  return (g_active_operation && g_access.selection) ? g_access.selection(g_active_operation)
+                                                    : nullptr;
+}
+
 YM_Undo_Redo* ym_active_recorder() {
   return (g_Undo_Redo_operation && g_access.recorder) ? g_access.recorder(g_Undo_Redo_operation)
                                                       : nullptr;

@@ -10,6 +10,7 @@
 // that the operation class fills in (ym_context_set_access) before the first operation
 // exists. Every query answers null while its operation pointer is null.
 
+class Gx_Void_List;
 class YM_Drawing;
 class YM_Layer;
 class YM_Operation;
@@ -22,6 +23,7 @@ struct YM_Context_Access {
   YM_Drawing* (*drawing)(YM_Operation* op) = nullptr;
   YM_Layer* (*current_layer)(YM_Operation* op) = nullptr;
   YM_Undo_Redo* (*recorder)(YM_Operation* op) = nullptr;
+  Gx_Void_List* (*selection)(YM_Operation* op) = nullptr;  // the selected entities
 };
 
 // Installs the accessors (every field non-null). Called by the operation's constructor;
@@ -36,3 +38,5 @@ YM_Drawing* ym_active_drawing();
 YM_Layer* ym_active_layer();
 // The recorder of the recording operation (g_Undo_Redo_operation); null without one.
 YM_Undo_Redo* ym_active_recorder();
+// The active operation's selection (YM_Drawable* in selection order); null without one.
+Gx_Void_List* ym_active_selection();

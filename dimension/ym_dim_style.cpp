@@ -1,12 +1,74 @@
 #include "dimension/ym_dim_style.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 
 #include "core/ym_context.h"
+#include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
+#include "core/ym_system_resource.h"
 #include "core/ym_system_setting.h"
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_tran.h"
+
+namespace {
+
+// The font libraries the text-style defaults resolved to last, with what they depend on:
+// the fonts folder, the two default font names and the state of the font cache. Every
+// dimension makes a style, and a default font that is missing would otherwise be looked
+// for in the fonts folder again for each one. A font file added to the folder later is
+// found once the cache or a name changes.
+struct Default_Fonts {
+  std::string fonts_dir, main_name, big_name;
+  const void* cache_head = nullptr;
+  int cache_count = -1;
+  YM_Font_Library* main = nullptr;
+  YM_Font_Library* big = nullptr;
+
+  bool current() const {
+    const Gx_Void_List& cache = g_system_resource.fontlib_list();
+    return cache_count == cache.count && cache_head == cache.get_head() &&
+           fonts_dir == g_system_resource.fonts_dir() && main_name == g_default_fname &&
+           big_name == g_default_big_fname;
+  }
+  void remember(const YM_Text_Style& style) {
+    const Gx_Void_List& cache = g_system_resource.fontlib_list();
+    fonts_dir = g_system_resource.fonts_dir();
+    main_name = g_default_fname;
+    big_name = g_default_big_fname;
+    cache_head = cache.get_head();
+    cache_count = cache.count;
+    main = style.font_lib();
+    big = style.big_font_lib();
+  }
+};
+
+Default_Fonts& default_fonts() {
+  static Default_Fonts fonts;
+  return fonts;
+}
+
+// The text-style defaults (as load_default sets them) without looking for the fonts
+// again while nothing they depend on changed.
+void load_text_style_defaults(YM_Text_Style& style) {
+  Default_Fonts& memo = default_fonts();
+  if (!memo.current()) {
+    style.load_default();
+    memo.remember(style);
+    return;
+  }
+  // The values of load_default, written in place (a temporary style would be recorded).
+  static constexpr double kDefaults[] = {10.0, 1.0, 0.0, 0.0, 1.0, 1.0};
+  std::copy(std::begin(kDefaults), std::end(kDefaults), style.reals());
+  style.font_style(0);
+  style.ali_flag(0);
+  style.name() = "*default";
+  style.font_lib(memo.main);
+  style.big_font_lib(memo.big);
+}
+
+}  // namespace
 
 YM_Dim_Style::YM_Dim_Style() {
   const YM_System_Setting* active = ym_active_settings();
@@ -20,7 +82,7 @@ YM_Dim_Style::YM_Dim_Style() {
         static_cast<unsigned short>(s.get_long_val(ym_long_key::kDimStyleIntFirst + i) & 0xFFFF);
   for (int i = 0; i < kRealCount; ++i)
     real_val_[i] = s.get_real_val(ym_real_key::kDimStyleRealFirst + i);
-  text_style_.load_default();
+  load_text_style_defaults(text_style_);
   text_style_.height(real_val_[kTextHeight]);
   text_style_.ali_flag(2);
 }
@@ -54,6 +116,17 @@ void YM_Dim_Style::copy_to(YM_Dim_Style& target) const {
   std::copy(color_, color_ + kColorCount, target.color_);
   std::copy(int_val_, int_val_ + kIntCount, target.int_val_);
   std::copy(real_val_, real_val_ + kRealCount, target.real_val_);
+}
+
+bool YM_Dim_Style::copy_to(YM_Object*& target) {
+  if (!target) {
+    target = new YM_Dim_Style(*this);
+  } else if (auto* t = dynamic_cast<YM_Dim_Style*>(target)) {
+    copy_to(*t);
+  } else {
+    return true;
+  }
+  return YM_Attribute::copy_to(target);
 }
 
 void YM_Dim_Style::copy_values_to(YM_Dim_Style& target) const {

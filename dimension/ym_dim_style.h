@@ -64,8 +64,10 @@ class YM_Dim_Style : public YM_Attribute {
   YM_ID object_id() const override { return kIdDimStyle; }
   // name, colours, int_val and real_val into target; the target's text style stays.
   void copy_to(YM_Dim_Style& target) const;
-  // The engine's copy protocol stays the root's.
-  using YM_Attribute::copy_to;
+  // The engine's copy protocol: a null target receives a full copy (text style included),
+  // an existing style the copy above; then the root fields. A target of another kind is
+  // left alone. True.
+  bool copy_to(YM_Object*& target) override;
   // Every value the dimension draws with: copy_to above and the text style's values
   // (fonts, sizes, flags; its name and buffers stay the target's).
   void copy_values_to(YM_Dim_Style& target) const;

@@ -12,6 +12,7 @@
 #include "core/ym_property_codes.h"
 #include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
+#include "entities/ym_circle.h"
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_loop.h"
@@ -175,6 +176,7 @@ bool YM_Image::copy_to(YM_Object*& target) {
       picture_->AddRef();  // pictures are never changed after loading: sharing is safe
       t->picture_ = picture_;
     }
+    if (emf_) t->emf(CopyEnhMetaFileA(emf_, nullptr));
     t->set_filename(filename_);
     t->loop_list(loops_);
     t->clipped_ = clipped_;
@@ -367,7 +369,12 @@ void YM_Image::emf(HENHMETAFILE h) {
   emf_ = h;
 }
 
-void YM_Image::set_winmeta_filebits(unsigned, const unsigned char*, HDC, const METAFILEPICT*) {}
+void YM_Image::set_winmeta_filebits(unsigned size, const unsigned char* bits, HDC,
+                                    const METAFILEPICT*) {
+  // The reader keeps its own copy of what it converts; a file that does not convert leaves
+  // the image's metafile as it was.
+  if (HENHMETAFILE h = SetWinMetaFileBits(size, bits, nullptr, nullptr)) emf(h);
+}
 
 // ---- geometry ------------------------------------------------------------------------------
 
@@ -595,6 +602,25 @@ _tagspt* YM_Image::GetLineArray(int row) {
   }
   line_[static_cast<size_t>(w)] = {x0 + w * dx, y, 1};
   return line_.data();
+}
+
+void YM_Image::draw_image_by_loops(HDC, Gx_Qdc&, Gx_Tran& view, Gx_Void_List&) {
+  Gx_Void_List* selection = ym_active_selection();
+  if (!image_ || !image_->IsValid() || !selection || !selection->get_head()) return;
+  auto* first = static_cast<YM_Drawable*>(selection->get_head()->data);
+  if (!first || first->object_id() != kIdCircle) return;
+  const Gx_Pt_Set& pts = static_cast<const YM_Circle*>(first)->edge();
+  if (pts.get_count() < 2) return;
+  const Gx_Pt corner = lt() * view;
+  // Device values clamped (as the device rectangle's are) before any integer arithmetic.
+  const long long cx = device(corner.x), cy = device(corner.y);
+  const long long w = image_->GetWidth(), h = image_->GetHeight();
+  for (int i = 0; i < pts.get_count(); ++i) {
+    const Gx_Pt q = pts[i] * view;
+    const long long x = device(q.x) - cx, y = cy - device(q.y);
+    if (x < 0 || y < 0 || x >= w || y >= h) continue;
+    image_->SetPixelColor(static_cast<long>(x), static_cast<long>(y), RGB(0, 255, 0));
+  }
 }
 
 bool YM_Image::draw_image_by_loops_ex(CxImage* bitmap, const Gx_Pt* points, int n) {

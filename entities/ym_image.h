@@ -65,9 +65,14 @@
 //
 // Metafiles: emf(h) hands the image an enhanced metafile (SetEnhMetaFileBits); the image
 // owns it from then on (deletes it when replaced or when the image goes) and plays it with
-// its frame onto the image's rectangle. Copies do not take it (sources stay with their
-// owner). Windows metafiles are not read in this build: set_winmeta_filebits leaves the
-// image without a metafile.
+// its frame onto the image's rectangle. A fresh clone (copy_to into a null target) gets a
+// copy of its own; snapshots into an existing target leave the target's. set_winmeta_filebits
+// converts a Windows metafile (SetWinMetaFileBits) into the image's metafile; bytes that do not
+// convert leave the image's metafile as it was.
+//
+// OLE pictures (LoadPictureFile) read BMP, JPEG, GIF, PNG and TIFF files through the
+// codecs and EMF and WMF files through the metafile player; a metafile picture's size is
+// its frame in HIMETRIC.
 //
 // Limits: get_pts answers null past kMaxSamples samples; GIF frames together above
 // kMaxFrameBytes of pixel memory are refused (the load fails).
@@ -143,7 +148,7 @@ class YM_Image : public YM_Drawable {
   bool LoadPictureFile(const char* name);
   bool draw_image(HDC hdc, long x, long y, long cx, long cy, long xsrc, long ysrc, long cxsrc,
                   long cysrc);
-  // Windows metafiles are not read in this build: nothing is made (see the file comment).
+  // The Windows metafile `bits` becomes the image's metafile (see the file comment).
   void set_winmeta_filebits(unsigned size, const unsigned char* bits, HDC hdc,
                             const METAFILEPICT* mfp);
 
@@ -156,6 +161,12 @@ class YM_Image : public YM_Drawable {
   // pixel of that row (the same row get_pts places there) is not black, the last sample
   // 1. Null for a row outside 0 .. h - 1 or without pixels.
   _tagspt* GetLineArray(int row);
+  // draw_image_by_loops: uses only the view. When the active operation's first selected
+  // entity is a circle (object_id 18) with two or more tessellation points, each point q =
+  // point * view turns the bitmap pixel (trunc(q.x) - (lt * view).x, (lt * view).y -
+  // trunc(q.y)) green (0x00FF00; columns from the left, rows as the bitmap counts them,
+  // from the bottom); pixels outside the bitmap are left alone. Nothing else happens.
+  void draw_image_by_loops(HDC hdc, Gx_Qdc& surface, Gx_Tran& view, Gx_Void_List& loops);
   // draw_image_by_loops_ex: false for a null bitmap, null points or n < 3, else true.
   bool draw_image_by_loops_ex(CxImage* bitmap, const Gx_Pt* points, int n);
 

@@ -182,9 +182,9 @@ bool api_ym_translate_list(Gx_Void_List& list, const Gx_Tran& tran) {
   bool moved = false;
   for (Gx_Void_Node* n = list.get_head(); n; n = n->next) {
     auto* object = static_cast<YM_Object*>(n->data);
-    auto* entity = object && object->is_drawable() ? dynamic_cast<YM_Drawable*>(object) : nullptr;
-    if (!entity) continue;
-    entity->translate(tran, 1);
+    // Every drawable object type (6 to 9) is a YM_Drawable, as the view paints them.
+    if (!object || !object->is_drawable()) continue;
+    static_cast<YM_Drawable*>(object)->translate(tran, 1);
     moved = true;
   }
   return moved;

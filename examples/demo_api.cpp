@@ -1,7 +1,7 @@
 // Demo section: a drawing built through the host's creation functions alone: points,
 // lines, arcs, circles, ellipses, a spline, a rectangle, a bulged polyline with widths,
 // solids, a hatch, a regular polygon, a group, a block defined between create and end
-// and placed twice (once mirrored), and a layer.
+// and placed three times (mirrored, turned and scaled), a layer, and the text kinds.
 
 #include "api/ym_api.h"
 #include "examples/demo_sections.h"
@@ -39,7 +39,11 @@ void build(YM_Drawing&, const Gx_Rect& cell) {
   paint(api_ym_create_bspline(fit, 5, 0, 1, 0, 0, -1, 0), RGB(0, 200, 255));
   const double xs[4] = {x + 145, x + 165, x + 185, x + 205},
                ys[4] = {y + 105, y + 135, y + 105, y + 135};
-  paint(api_ym_create_lines(xs, ys, 4), RGB(255, 255, 255));
+  const long zigzag = api_ym_create_lines(xs, ys, 4);
+  paint(zigzag, RGB(255, 255, 255));
+  paint(
+      api_ym_create_trace_text(zigzag, "PATH TEXT", 9, 6, 1, 1, 0, false, false, false, nullptr, 0),
+      RGB(255, 160, 160));
   paint(api_ym_create_rect(x + 220, y + 105, x + 290, y + 135), RGB(255, 80, 80));
   for (int i = 0; i < 5; ++i)
     paint(api_ym_create_point(Gx_Pt(x + 225 + 15 * i, y + 145, 0), 3, 4), RGB(255, 255, 255));
@@ -82,6 +86,22 @@ void build(YM_Drawing&, const Gx_Rect& cell) {
         RGB(0, 255, 255));
   paint(api_ym_create_insert("api flag", Gx_Pt(x + 170, y + 10, 0), 1.2, 0.8, 1, 0.4, true),
         RGB(255, 0, 255));
+
+  // Texts beside them, and an arc text over the circle.
+  const double text_at[3] = {x + 200, y + 44, 0};
+  YM_Text* text = nullptr;
+  if (api_ym_create_text(text, "API text", nullptr, text_at, 9, 1, 0))
+    paint(reinterpret_cast<long>(text), RGB(255, 255, 255));
+  paint(api_ym_create_mtext("multi\\Pline", nullptr, Gx_Pt(x + 200, y + 36, 0), Gx_Pt(1, 0, 0), 0,
+                            6, 1, 1, 1, 1),
+        RGB(160, 255, 160));
+  paint(api_ym_create_tolerance(Gx_Pt(x + 200, y + 4, 0), 0.0, "0.05%%vA", 4), RGB(120, 200, 255));
+  auto* arc_text = reinterpret_cast<YM_Arc_Text*>(
+      api_ym_create_arc_text("ARC TEXT", nullptr, x + 140, y + 165, 0, 24, 0.3, 2.8));
+  if (arc_text) {
+    arc_text->height(5);
+    paint(reinterpret_cast<long>(arc_text), RGB(255, 200, 120));
+  }
 }
 
 const bool registered = demo_register({"creation API", 90, &build});

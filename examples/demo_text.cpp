@@ -79,7 +79,7 @@ void build(YM_Drawing& drawing, const Gx_Rect& cell) {
     style.font_lib(shx);
     style.column_dist(1.5);
     const Row rows[] = {
-        {"Darvo %%c25 %%d %%p0.1", 12, 170, 16, 0, 0, 0, 0, RGB(90, 170, 255)},
+        {"Darvo 25%%d %%p0.1 9%%%", 12, 170, 16, 0, 0, 0, 0, RGB(90, 170, 255)},
         {"turned", 20, 95, 14, 20 * kPi / 180, 15 * kPi / 180, 0, 0, RGB(120, 230, 140)},
         {"centred", 200, 130, 14, 0, 0, 2, 0, RGB(255, 200, 60)},
         {"mirrored", 280, 95, 12, 0, 0, 0, YM_Text_Style::kBackwards, RGB(230, 130, 255)},

@@ -17,6 +17,7 @@
 
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
+#include "platform/win/metafile.h"
 #include "tests/fonts/support_shape_fonts.h"
 #include "tests/support/metafile_support.h"
 
@@ -370,6 +371,126 @@ Seeds metafile_seeds() {
       .rec(EmfWriter::kRectangle, {0, 0, 9, 9});
   s.emplace_back("stock.emf", stock.finish());
   s.emplace_back("empty.emf", EmfWriter(1, 1, 0).finish());
+  // Mapping, world transforms, clipping, Beziers, chords and pies, paths (hand-made).
+  EmfWriter mapped(64, 48, 2);
+  mapped
+      .rec(17, {8})                                      // SetMapMode anisotropic
+      .rec(10, {10, 10})                                 // window origin
+      .rec(9, {128, 96})                                 // window extent
+      .rec(11, {64, 48})                                 // viewport extent
+      .rec(12, {0, 0})                                   // viewport origin
+      .rec(35, {0x3F800000, 0, 0, 0x40000000, 0, 0})     // world: y doubled
+      .rec(36, {0x3F800000, 0, 0, 0x3F800000, 0, 0, 2})  // modify: left multiply
+      .rec(30, {0, 0, 40, 40})                           // intersect clip
+      .rec(29, {5, 5, 10, 10})                           // exclude clip
+      .rec(85, {0, 0, 0, 0, 4, (10 << 16) | 10, (0 << 16) | 30, (40 << 16) | 50,
+                (10 << 16) | 60})                 // PolyBezier16
+      .rec(46, {10, 10, 50, 40, 50, 25, 10, 25})  // chord
+      .rec(47, {20, 5, 60, 45, 60, 25, 40, 5})    // pie
+      .rec(44, {2, 2, 40, 30, 10, 8})             // round rectangle
+      .rec(59, {})                                // path of a triangle
+      .rec(27, {5, 40})
+      .rec(54, {30, 40})
+      .rec(54, {15, 20})
+      .rec(61, {})
+      .rec(60, {})
+      .rec(63, {0, 0, -1, -1})
+      .rec(15, {3, 3, 0xFF});  // SetPixelV
+  s.emplace_back("mapped.emf", mapped.finish());
+  // A recorded scene: fonts and text, bitmaps, clip regions and the rest, as the recorder
+  // writes them.
+  const RECT frame{0, 0, 1693, 1270};
+  HDC mdc = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+  HPEN pen = CreatePen(PS_SOLID, 2, RGB(200, 0, 0));
+  SelectObject(mdc, pen);
+  Rectangle(mdc, 2, 2, 30, 20);
+  Arc(mdc, 30, 2, 60, 30, 60, 16, 30, 16);
+  const POINT tris[] = {{4, 26}, {20, 26}, {12, 40}, {22, 26}, {38, 26}, {30, 40}};
+  const int counts[] = {3, 3};
+  PolyPolygon(mdc, tris, counts, 2);
+  HBRUSH green = CreateSolidBrush(RGB(0, 180, 0));
+  const RECT fill{40, 30, 60, 40};
+  FillRect(mdc, &fill, green);
+  HRGN clip = CreateRectRgn(0, 0, 32, 24);
+  SelectClipRgn(mdc, clip);
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = 2;
+  bi.bmiHeader.biHeight = 2;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 24;
+  const std::uint8_t bits[] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
+  StretchDIBits(mdc, 4, 4, 8, 8, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
+  SelectClipRgn(mdc, nullptr);
+  HFONT font =
+      CreateFontA(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "DejaVu Sans");
+  SelectObject(mdc, font);
+  TextOutA(mdc, 4, 30, "Emf", 3);
+  if (HENHMETAFILE emf = CloseEnhMetaFile(mdc)) {
+    Bytes b(GetEnhMetaFileBits(emf, 0, nullptr));
+    GetEnhMetaFileBits(emf, static_cast<UINT>(b.size()), b.data());
+    s.emplace_back("recorded.emf", b);
+    DeleteEnhMetaFile(emf);
+  }
+  DeleteObject(pen);
+  DeleteObject(green);
+  DeleteObject(clip);
+  DeleteObject(font);
+  return s;
+}
+
+// Windows metafiles: objects, shapes and text behind a placeable header, and one without.
+Seeds wmf_seeds() {
+  using darvo_test::WmfWriter;
+  Seeds s;
+  WmfWriter w(64, 48, 96, 3);
+  w.rec(WmfWriter::kSetWindowExt, {48, 64})
+      .rec(WmfWriter::kCreateBrushIndirect, {0, 0x00FF, 0, 0})
+      .rec(0x02FA, {0, 2, 0, 0x00FF, 0})                                        // a pen
+      .rec(0x02FB, {-12, 0, 0, 0, 400, 0, 0, 0, 0, 0x6544, 0x616A, 0x7556, 0})  // "DejaVu"
+      .rec(WmfWriter::kSelectObject, {0})
+      .rec(WmfWriter::kSelectObject, {1})
+      .rec(WmfWriter::kSelectObject, {2})
+      .rec(WmfWriter::kRectangle, {20, 30, 2, 2})
+      .rec(0x0418, {40, 60, 20, 30})                                      // ellipse
+      .rec(0x0817, {20, 30, 20, 60, 40, 60, 2, 30})                       // arc
+      .rec(0x0324, {3, 5, 5, 20, 30, 40, 6})                              // polygon
+      .rec(0x0538, {2, 3, 3, 0, 0, 10, 0, 5, 9, 20, 20, 30, 20, 25, 29})  // poly-polygon
+      .rec(0x0521, {3, 0x6241, 0x0063, 40, 4})                            // text "Abc"
+      .rec(0x061D, {0x0021, 0x00F0, 4, 4, 40, 50})                        // pattern blit
+      .rec(0x01F0, {0});                                                  // delete the brush
+  // The first byte picks the picture information (see wmf.cpp).
+  Bytes placeable{0};
+  const Bytes file = w.finish();
+  placeable.insert(placeable.end(), file.begin(), file.end());
+  s.emplace_back("scene.wmf", placeable);
+  Bytes standard{1};
+  standard.insert(standard.end(), file.begin() + 22, file.end());  // the standard header only
+  s.emplace_back("standard.wmf", standard);
+  return s;
+}
+
+// Eight layout bytes (wrapping, attachment, spacing, direction, height), then the string.
+Seeds mtext_seeds() {
+  const char* strings[] = {
+      "abc def",
+      "a\\Pb\\P\\Pc",
+      "{\\H5;big}small",
+      "x\\H2x;y\\C1;red\\C300;z",
+      "\\FROMANS;a\\fSimHei|b0|i0;b\\F../x;c",
+      "\xB0\xA1\xB0\xA2\x81{\x81}\x81\\",
+      "word word word word word word word word word word",
+      "\\H0;\\Hnan;\\W-1;\\A1;\\T2;\\L\\U+0041\\",
+  };
+  Seeds s;
+  int i = 0;
+  for (const char* t : strings) {
+    Bytes b;
+    for (int k = 0; k < 8; ++k) b.push_back(static_cast<std::uint8_t>(i * 37 + k * 11));
+    const Bytes x = text(t);
+    b.insert(b.end(), x.begin(), x.end());
+    s.emplace_back("mtext" + std::to_string(i++), b);
+  }
   return s;
 }
 
@@ -398,6 +519,14 @@ Seeds text_escape_seeds() {
   };
   Seeds s;
   for (const auto& [name, bytes] : texts) s.push_back({name, text(bytes)});
+  // Style values whose shear and turn carried a box corner out of range while every
+  // point stayed finite.
+  s.push_back({"corner_overflow",
+               {0xb0, 0x2f, 0x01, 0x5c, 0x25, 0x4d, 0x41, 0x31, 0x30, 0x38, 0xff, 0xff, 0xff,
+                0xff, 0xff, 0xff, 0xff, 0xff, 0xbc, 0xbc, 0xbc, 0xbc, 0x31, 0x5c, 0x55, 0x2b,
+                0x31, 0x30, 0x38, 0xff, 0xff, 0xff, 0xff, 0xff, 0xdf, 0xff, 0xff, 0xbc, 0xbc,
+                0xbc, 0xbc, 0xbc, 0xbc, 0xbc, 0xbc, 0x41, 0x5c, 0xff, 0xff, 0xff, 0xff, 0xff,
+                0xbc, 0xbc, 0xbc, 0xbc, 0xbc, 0xbc, 0xbc, 0xbc, 0x5c, 0xbc}});
   return s;
 }
 
@@ -438,9 +567,20 @@ const Entry kEntries[] = {
     {"fuzz_image_jpg", [] { return image_seeds(CXIMAGE_FORMAT_JPG); }},
     {"fuzz_image_gif", [] { return image_seeds(CXIMAGE_FORMAT_GIF); }},
     {"fuzz_image_tif", [] { return image_seeds(CXIMAGE_FORMAT_TIF); }},
-    {"fuzz_image_detect", all_images},
-    {"fuzz_picture", all_images},
+    {"fuzz_image_detect",
+     [] {
+       Seeds s = all_images();  // and metafiles, which decode by playing
+       for (auto& m : metafile_seeds()) s.push_back(m);
+       return s;
+     }},
+    {"fuzz_picture",
+     [] {
+       Seeds s = all_images();  // and metafiles, which load as metafile pictures
+       for (auto& m : metafile_seeds()) s.push_back(m);
+       return s;
+     }},
     {"fuzz_metafile", metafile_seeds},
+    {"fuzz_wmf", wmf_seeds},
     {"fuzz_line_type", line_type_seeds},
     {"fuzz_strings", string_seeds},
     {"fuzz_delta_coding", [] { return programs(1); }},
@@ -454,6 +594,7 @@ const Entry kEntries[] = {
     {"fuzz_shp", shp_seeds},
     {"fuzz_hatch_pattern", hatch_pattern_seeds},
     {"fuzz_ttf_outline", outline_seeds},
+    {"fuzz_mtext", mtext_seeds},
     {"fuzz_text_escapes", text_escape_seeds},
     {"fuzz_text_frames", text_frame_seeds},
 };

@@ -22,6 +22,7 @@ constexpr YM_Context_Access kContextAccess{
     [](YM_Operation* op) { return op->drawing(); },
     [](YM_Operation* op) { return op->current_layer(); },
     [](YM_Operation* op) { return op->undo_redo(); },
+    [](YM_Operation* op) { return &op->selection(); },
 };
 
 bool is_mouse_message(int message) {

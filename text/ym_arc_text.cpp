@@ -216,7 +216,7 @@ const char* YM_Arc_Text::get_string(int code) {
       const YM_Text_Style& s = first->text_style();
       const YM_Font_Library* lib =
           code == ym_arc_text_code::kMainFont ? s.font_lib() : s.big_font_lib();
-      if (lib) return lib->name().ascii();
+      if (lib) return first->get_string(code);  // the character's reading of its font
     }
   }
   return YM_Drawable::get_string(code);

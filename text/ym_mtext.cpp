@@ -4,15 +4,21 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/ym_context.h"
 #include "core/ym_globals.h"
 #include "core/ym_property_codes.h"
+#include "core/ym_setting_keys.h"
+#include "core/ym_system_setting.h"
 #include "entities/ym_draw_node.h"
 #include "fonts/ym_font_filename.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
+#include "interaction/ym_rect_select.h"
+#include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
 #include "platform/gx/gx_tran.h"
+#include "platform/win/gdi_scope.h"
 #include "text/ym_compound_text_p.h"
 #include "text/ym_mtext_parse.h"
 #include "text/ym_text.h"
@@ -38,9 +44,28 @@ bool is_blank_text(const char* s) {
   return true;
 }
 
+// A process-wide registration of the crossing-selection test of multi-line texts.
+const bool g_rect_test_registered = [] {
+  ym_set_rect_select_test(YM_Object::kIdMtext, &ym_mtext_rect_test);
+  return true;
+}();
+
 }  // namespace
 
+bool ym_mtext_rect_test(YM_Drawable& e, const Gx_Rect& box) {
+  auto* m = dynamic_cast<YM_Mtext*>(&e);
+  if (!m || !m->string()) return false;
+  for (void* p : m->text_list()) {
+    auto* piece = static_cast<YM_Text*>(p);
+    const char* s = piece->string().ascii();
+    if (s && s[0] == '\n') continue;
+    if (ym_rect_select_exact_test(*piece, box)) return true;
+  }
+  return false;
+}
+
 YM_Mtext::YM_Mtext() {
+  (void)g_rect_test_registered;
   Recording_Paused paused;
   text_style_ = new YM_Text_Style();
   htype_ = new YM_Hatch_Type();
@@ -92,6 +117,9 @@ double YM_Mtext::direction_angle() const {
 bool YM_Mtext::init_text_style(YM_Drawing&, const char*) {
   Recording_Paused paused;
   if (YM_Text_Style* shared = ym_renew_default_text_style()) shared->copy_to(*text_style_);
+  // The shared style takes its main font from g_default_fname; a multi-line text's own
+  // style is set in "txt.SHX" whatever that names.
+  text_style_->font_lib("txt.SHX");
   return false;
 }
 
@@ -107,7 +135,10 @@ YM_Text* YM_Mtext::create_text(const char* text, double height, double width_fac
     if (ttf) {
       char found[260] = {};
       if (api_ym_get_font_filename(font.c_str(), found)) {
-        file = found;
+        // The tables may name the file with its folder; libraries are cached and resolved
+        // by the file part.
+        const char* part = get_fname_by_pathstr(found);
+        file = part ? part : found;
       } else if (const char* row = ym_mtext::face_table_file(font.c_str())) {
         file = row;
       }
@@ -289,12 +320,14 @@ void YM_Mtext::build_draw() {
   plain_.clear();
   has_plain_ = false;
   if (!has_string_) return;
-  // Values that would put non-finite points into the pieces build nothing.
+  deal_string();
+  // Values that would put non-finite points into the pieces build no pieces.
   if (!finite_pt(text_pos_) || !std::isfinite(base_ht_) || !std::isfinite(width_) ||
       !std::isfinite(box_height_) || !std::isfinite(box_width_) ||
-      !std::isfinite(linespacing_factor_) || !std::isfinite(code_height_scale_))
+      !std::isfinite(linespacing_factor_) || !std::isfinite(code_height_scale_)) {
+    delete_pieces();
     return;
-  deal_string();
+  }
   if (text_list_.get_count() > 0) {
     if (box_height_ < 0.0)
       box_height_ = static_cast<YM_Text*>(text_list_.get(0))->text_style().height();
@@ -312,6 +345,17 @@ void YM_Mtext::build_draw() {
       if (s && s[0] == '\n') continue;
       piece->translate(turn, 1);
       stroke(*piece);
+    }
+  }
+  // Values that are finite each can still run out of range together (a huge height
+  // times a huge line-spacing factor): such a text keeps no pieces rather than pieces at
+  // non-finite points.
+  for (void* p : text_list_) {
+    auto* piece = static_cast<YM_Text*>(p);
+    const Gx_Rect& r = static_cast<const YM_Text*>(piece)->rect();
+    if (!finite_pt(piece->base_pos()) || !finite_pt(r.lt) || !finite_pt(r.rb)) {
+      delete_pieces();
+      return;
     }
   }
   bool any = false;
@@ -337,12 +381,26 @@ void YM_Mtext::build_draw() {
 
 void YM_Mtext::draw(HDC dc, Gx_Qdc& qdc, Gx_Tran& view) {
   if (!has_string_) return;
+  const long own = general().color();
   for (void* p : text_list_) {
     auto* piece = static_cast<YM_Text*>(p);
     const char* s = piece->string().ascii();
     if (s && s[0] == '\n') continue;
-    if (qdc.GetDC()) qdc.SetColor(static_cast<COLORREF>(piece->general().color()), true);
-    piece->draw(dc, qdc, view);
+    const long colour = piece->general().color();
+    if (qdc.GetDC()) qdc.SetColor(static_cast<COLORREF>(colour), true);
+    if (dc && colour != own) {
+      const YM_System_Setting* settings = ym_active_settings();
+      long c = colour;
+      if (settings && c == settings->get_long_val(ym_long_key::kBackgroundColor)) c = ~c & 0xFFFFFF;
+      // Onto a device context pieces draw with the caller's pen; a piece a colour code
+      // coloured takes a pen of its own colour there (complemented when it equals the
+      // background; the caller's drawing mode stays), so that exported and directly drawn
+      // pictures keep the codes' colours.
+      ym_win::ScopedPen pen(dc, CreatePen(PS_SOLID, 0, static_cast<COLORREF>(c)));
+      piece->draw(dc, qdc, view);
+    } else {
+      piece->draw(dc, qdc, view);
+    }
   }
   htype_->draw(dc, qdc, view, this);
 }

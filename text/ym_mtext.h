@@ -19,6 +19,10 @@
 // in the piece's own frame, so a piece style angle does not distort them. Pieces are then
 // moved into place.
 //
+// Bad values: a non-finite insertion point, default height, width, box size or line-spacing
+// factor, or values whose layout leaves the finite range, build no pieces (the plain text
+// is made; the box stays as it was).
+//
 // Pieces in a TrueType face (\f) are stroked from the face's outlines (YM_Text::build_draw);
 // every other piece by the stroke-font builder (YM_Text::build_draw0).
 //
@@ -34,6 +38,12 @@
 //
 // Painting: pieces other than line breaks paint themselves (the surface colour set to the
 // piece colour first), then the fill pattern paints.
+//
+// Selection: a crossing rectangle takes a multi-line text when the strokes of one of its
+// pieces reach into the box (the single-line text rule, piece by piece); the test is
+// registered with the selection code (ym_set_rect_select_test).
+//
+// Property strings -303 and -307 read the file names of the own style's libraries.
 //
 // Copies: only through copy_to; the copy constructor and assignment are deleted, since a
 // multi-line text owns its pieces, style, pattern and strings.
@@ -173,3 +183,6 @@ class YM_Mtext : public YM_Drawable {
   Gx_Vec direction_;
   double code_height_scale_ = 1.0;
 };
+
+// The crossing-selection test of multi-line texts (see the file comment).
+bool ym_mtext_rect_test(YM_Drawable& e, const Gx_Rect& box);

@@ -128,8 +128,7 @@ class Parser {
         }
         if (n == 'P') {
           emit();
-          buffer_.assign(1, '\n');  // assign, not =: GCC 12 gives a false -Wrestrict at -O3
-          emit();
+          pieces_.push_back({std::string(1, '\n'), state_});
           p += 2;
           at_start = true;
           continue;

@@ -91,6 +91,33 @@ void move_all(Line_Points& line, Gx_Pt* corners, const Gx_Vec& d) {
   }
 }
 
+// Bounds of points as they are added; finite() is false when a point was not finite.
+struct Bounds {
+  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+  bool ok = true;
+  void add(const Gx_Pt& p) {
+    if (!(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))) ok = false;
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+    miny = std::min(miny, p.y);
+    maxy = std::max(maxy, p.y);
+  }
+  bool finite() const { return ok && minx <= maxx; }
+  Gx_Rect rect() const {
+    Gx_Rect r;
+    r.lt = Gx_Pt(minx, maxy, 0);
+    r.rb = Gx_Pt(maxx, miny, 0);
+    return r;
+  }
+  // Left-bottom, right-bottom, right-top, left-top.
+  void corners(Gx_Pt* c) const {
+    c[0] = Gx_Pt(minx, miny, 0);
+    c[1] = Gx_Pt(maxx, miny, 0);
+    c[2] = Gx_Pt(maxx, maxy, 0);
+    c[3] = Gx_Pt(minx, maxy, 0);
+  }
+};
+
 // Rotation of p by (c, s) about base.
 Gx_Pt turn(const Gx_Pt& p, const Gx_Pt& base, double c, double s) {
   const double x = p.x - base.x, y = p.y - base.y;
@@ -112,19 +139,37 @@ void map_all(Line_Points& line, Gx_Pt* corners, F f) {
   }
 }
 
-// Steps 5 to 8 of the layout (see the header): shear, rotation, vertical shift,
-// alignment, mirrors.
-void lay_out(Line_Points& line, Gx_Pt* corners, const Gx_Pt& base, const YM_Text_Style& style,
-             bool vertical) {
+// The shear factor of the style (see the header), or 0 when it shears nothing.
+double shear_of(const YM_Text_Style& style) {
   const double ob = style.oblique_angle();
-  if (ob > 0 && std::isfinite(ob)) {
-    double a = ob;
-    if (a >= kPi) a -= kTwoPi;
-    const double t = std::tan(a);
-    if (a != 0 && std::fabs(std::fabs(a) - kPi / 2) >= resabs && std::isfinite(t)) {
-      map_all(line, corners,
-              [&](const Gx_Pt& p) { return Gx_Pt(p.x + (p.y - base.y) * t, p.y, p.z); });
-    }
+  if (!(ob > 0) || !std::isfinite(ob)) return 0;
+  double a = ob;
+  if (a >= kPi) a -= kTwoPi;
+  const double t = std::tan(a);
+  if (a == 0 || std::fabs(std::fabs(a) - kPi / 2) < resabs || !std::isfinite(t)) return 0;
+  return t;
+}
+
+bool aligns(long ali) {
+  return ali == kAlignTopLeft || ali == kAlignCentre || ali == kAlignBottomCentre ||
+         ali == kAlignBottomRight;
+}
+
+// True when the layout moves anything.
+bool lays_out(const YM_Text_Style& style, bool vertical) {
+  return shear_of(style) != 0 || style.angle() != 0 || vertical || aligns(style.ali_flag()) ||
+         (style.font_style() & (YM_Text_Style::kBackwards | YM_Text_Style::kUpsideDown)) != 0;
+}
+
+// Steps 5 to 8 of the layout (see the header): shear, rotation, vertical shift,
+// alignment, mirrors. Answers false when nothing moved.
+bool lay_out(Line_Points& line, Gx_Pt* corners, const Gx_Pt& base, const YM_Text_Style& style,
+             bool vertical) {
+  if (!lays_out(style, vertical)) return false;
+  const double t = shear_of(style);
+  if (t != 0) {
+    map_all(line, corners,
+            [&](const Gx_Pt& p) { return Gx_Pt(p.x + (p.y - base.y) * t, p.y, p.z); });
   }
   const double angle = style.angle();
   const double c = std::cos(angle), s = std::sin(angle);
@@ -134,8 +179,7 @@ void lay_out(Line_Points& line, Gx_Pt* corners, const Gx_Pt& base, const YM_Text
              Gx_Vec(-0.5 * style.width_scale() * style.height(), -style.height(), 0));
   }
   const long ali = style.ali_flag();
-  if (ali == kAlignTopLeft || ali == kAlignCentre || ali == kAlignBottomCentre ||
-      ali == kAlignBottomRight) {
+  if (aligns(ali)) {
     // Bounds in the line's own frame: the points turned back about the base point.
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
     for (const Gx_Pt& p : line.points) {
@@ -164,26 +208,15 @@ void lay_out(Line_Points& line, Gx_Pt* corners, const Gx_Pt& base, const YM_Text
   if (style.font_style() & YM_Text_Style::kUpsideDown) {
     map_all(line, corners, [&](const Gx_Pt& p) { return reflect(p, base, c, s); });
   }
+  return true;
 }
 
-bool bounds_of(const std::vector<Gx_Pt>& pts, Gx_Rect& box) {
-  if (pts.empty()) return false;
-  return box.init_by_pts(pts.data(), static_cast<int>(pts.size()));
-}
-
-void set_corners_from(const Gx_Rect& box, Gx_Pt* corners) {
-  if (!corners) return;
-  const double minx = box.lt.x, maxx = box.rb.x, miny = box.rb.y, maxy = box.lt.y;
-  corners[0] = Gx_Pt(minx, miny, 0);
-  corners[1] = Gx_Pt(maxx, miny, 0);
-  corners[2] = Gx_Pt(maxx, maxy, 0);
-  corners[3] = Gx_Pt(minx, maxy, 0);
-}
-
-// False when a point is not finite (huge heights or base points overflow).
-bool all_finite(const std::vector<Gx_Pt>& pts) {
-  for (const Gx_Pt& p : pts) {
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+// True without corners or when all four are finite: a corner of the box can leave the
+// range after a shear or turn even where no point does.
+bool corners_finite(const Gx_Pt* corners) {
+  if (!corners) return true;
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(corners[i].x) || !std::isfinite(corners[i].y)) return false;
   }
   return true;
 }
@@ -198,18 +231,6 @@ void free_lists(Gx_Void_List& lists) {
   for (Gx_Void_Node* n = lists.get_head(); n; n = n->next) delete static_cast<Gx_Pt_List*>(n->data);
   lists.remove_all();
 }
-
-// One glyph as the stroke fonts gave it.
-struct Glyph {
-  Gx_Void_List lists;  // owned Gx_Pt_List strokes
-  Gx_Pt pen_before;
-  Gx_Pt pen_after;
-  bool answered = false;
-  Glyph() = default;
-  Glyph(const Glyph&) = delete;
-  Glyph& operator=(const Glyph&) = delete;
-  ~Glyph() { free_lists(lists); }
-};
 
 // Box of a glyph's stroke points; false without a point.
 bool glyph_box(const Gx_Void_List& lists, double& minx, double& maxx) {
@@ -299,58 +320,61 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   const bool vertical = (style.font_style() & YM_Text_Style::kVertical) != 0;
   const double height = style.height(), width = style.width_scale();
 
-  std::vector<std::unique_ptr<Glyph>> glyphs;
+  // Each glyph is stroked, placed and copied into the line at once, so that its lists
+  // are freed while they are still in the cache; the node receives the line at the end.
+  Line_Points line;
   Gx_Pt pen(0, 0, 0);
+  double run = 0;
+  bool any_glyph = false;
+  Bounds first;
   if (text) {
     YM_Text_Char ch;
+    Gx_Void_List lists;
     for (const char* at = text;;) {
       const int used = ym_read_text_char(at, big != nullptr, ch);
       if (used <= 0) break;
       at += used;
       if (!ch.drawn) continue;
+      any_glyph = true;
       YM_Font_Library* font = ch.font == YM_Text_Font::kBig && big ? big : main;
-      auto g = std::make_unique<Glyph>();
-      g->pen_before = pen;
-      g->answered = font->char_2_ptlist(ch.code, g->lists, pen, height, width, vertical);
-      g->pen_after = pen;
-      glyphs.push_back(std::move(g));
+      const Gx_Pt before = pen;
+      const bool answered = font->char_2_ptlist(ch.code, lists, pen, height, width, vertical);
+      double minx, maxx;
+      const bool inked = glyph_box(lists, minx, maxx);
+      Gx_Vec move(base.x, base.y, 0);
+      if (!vertical) {
+        if (inked) {
+          move.x = base.x + run - minx;
+          run += (maxx - minx) + style.column_dist();
+        } else if (answered) {
+          const double dx = pen.x - before.x, dy = pen.y - before.y;
+          run += std::sqrt(dx * dx + dy * dy) + style.column_dist();
+        }
+      }
+      for (Gx_Void_Node* n = lists.head; n; n = n->next) {
+        const auto* l = static_cast<const Gx_Pt_List*>(n->data);
+        if (!l) continue;
+        line.counts.push_back(l->count);
+        for (Gx_Pt_Node* q = l->head; q; q = q->next) {
+          const Gx_Pt placed = q->pt + move;
+          first.add(placed);
+          line.points.push_back(placed);
+        }
+      }
+      free_lists(lists);
     }
   }
   if (advance) *advance = std::sqrt(pen.x * pen.x + pen.y * pen.y);
-  if (glyphs.empty()) return false;
+  if (!any_glyph || line.points.empty()) return false;
 
-  // Re-spacing and counting in one pass; the node receives one copy at the end.
-  Line_Points line;
-  double run = 0;
-  for (const auto& g : glyphs) {
-    double minx, maxx;
-    const bool inked = glyph_box(g->lists, minx, maxx);
-    Gx_Vec move(base.x, base.y, 0);
-    if (!vertical) {
-      if (inked) {
-        move.x = base.x + run - minx;
-        run += (maxx - minx) + style.column_dist();
-      } else if (g->answered) {
-        const double dx = g->pen_after.x - g->pen_before.x, dy = g->pen_after.y - g->pen_before.y;
-        run += std::sqrt(dx * dx + dy * dy) + style.column_dist();
-      }
-    }
-    for (Gx_Void_Node* n = g->lists.get_head(); n; n = n->next) {
-      const auto* l = static_cast<const Gx_Pt_List*>(n->data);
-      if (!l) continue;
-      line.counts.push_back(l->count);
-      for (Gx_Pt_Node* p = l->head; p; p = p->next) line.points.push_back(p->pt + move);
-    }
+  if (corners) first.corners(corners);
+  Bounds last = first;
+  if (lay_out(line, corners, base, style, vertical)) {
+    last = Bounds();
+    for (const Gx_Pt& p : line.points) last.add(p);
   }
-  glyphs.clear();
-  if (line.points.empty()) return false;
-
-  Gx_Rect first;
-  bounds_of(line.points, first);
-  set_corners_from(first, corners);
-  lay_out(line, corners, base, style, vertical);
-  if (!all_finite(line.points)) return false;
-  bounds_of(line.points, box);
+  if (!last.finite() || !corners_finite(corners)) return false;
+  box = last.rect();
   node->adopt(std::move(line.counts), std::move(line.points));
   return true;
 }
@@ -419,19 +443,72 @@ HFONT make_face(const YM_Font_Library* lib, DWORD charset) {
                      PROOF_QUALITY, FF_SWISS, face);
 }
 
-// Appends the contours of one native outline buffer to lines, points scaled by k, y
-// negated (the outline's y runs up); every read stays inside the buffer and its polygon.
+// The outline point of a fixed pair, y negated (the outline's y runs up), font units.
+Gx_Pt outline_pt(const POINTFX& p) {
+  return Gx_Pt(mapFXY(p.x), -mapFXY(p.y), 0);
+}
+
+// Appends the samples of a quadratic B-spline run exactly as GetTTPrimQSPLine takes them
+// (fonts/ym_ttf_outline.h): the control polygon of the current point and the run's
+// points, 2 (count + 1) samples, or 5 per unit of polygon length when that is more (at
+// most 20), over the clamped uniform knots of the geometry library's bspline2D; samples
+// 2 to m are appended. Evaluated here without point lists or scratch allocations, since
+// every run of every glyph passes through it.
+void sample_qspline(const Gx_Pt& start, const POINTFX* pts, int count, std::vector<Gx_Pt>& ctrl,
+                    std::vector<Gx_Pt>& out) {
+  const int n = count + 1;
+  ctrl.resize(static_cast<std::size_t>(n));
+  ctrl[0] = start;
+  double length = 0;
+  for (int i = 0; i < count; ++i) {
+    ctrl[i + 1] = outline_pt(pts[i]);
+    length += std::hypot(ctrl[i + 1].x - ctrl[i].x, ctrl[i + 1].y - ctrl[i].y);
+  }
+  const double t = length * 5.0;
+  int m = 2 * n;
+  if (t >= 2.0 * n) m = static_cast<int>(std::min(std::trunc(t), 20.0));
+  const int p = std::min(2, n - 1);
+  // Clamped uniform knots: p + 1 zeros, 1 .. n - p - 1, p + 1 times n - p. Knot spans are
+  // whole numbers (1 or 2 for the differences used below), so the divisions are exact
+  // multiplications by 1 or 1/2; all weights are 1 and need no division.
+  const auto knot = [n, p](int i) { return i <= p ? 0 : i >= n ? n - p : i - p; };
+  const double end = n - p;
+  const double step = end / (m - 1);
+  int k = p;
+  for (int j = 2; j < m; ++j) {
+    const double u = step * (j - 1);
+    while (k < n - 1 && u >= knot(k + 1)) ++k;
+    Gx_Pt d[3];
+    for (int i = 0; i <= p; ++i) d[i] = ctrl[static_cast<std::size_t>(i + k - p)];
+    for (int r = 1; r <= p; ++r) {
+      for (int i = p; i >= r; --i) {
+        const int at = i + k - p;
+        const int den = knot(at + p - r + 1) - knot(at);
+        const double a = den > 0 ? (u - knot(at)) * (den == 1 ? 1.0 : 0.5) : 0.0;
+        d[i].x = (1 - a) * d[i - 1].x + a * d[i].x;
+        d[i].y = (1 - a) * d[i - 1].y + a * d[i].y;
+      }
+    }
+    out.push_back(Gx_Pt(d[p].x, d[p].y, 0));
+  }
+  out.push_back(ctrl[static_cast<std::size_t>(n - 1)]);
+}
+
+// Appends the contours of one native outline buffer to the line, points scaled by k;
+// every read stays inside the buffer and its polygon. minx and maxx grow by the points.
 void read_outline(const unsigned char* buf, std::size_t size, double k, Line_Points& line,
-                  double& minx, double& maxx) {
+                  std::vector<POINTFX>& pts, std::vector<Gx_Pt>& ctrl, double& minx, double& maxx) {
+  std::vector<Gx_Pt>& out = line.points;
   std::size_t at = 0;
   while (at + sizeof(TTPOLYGONHEADER) <= size) {
     TTPOLYGONHEADER head;
     std::memcpy(&head, buf + at, sizeof head);
     if (head.dwType != TT_POLYGON_TYPE || head.cb < sizeof head || head.cb > size - at) break;
     const std::size_t end = at + head.cb;
-    Gx_Pt_List contour;
-    const Gx_Pt start(mapFXY(head.pfxStart.x), -mapFXY(head.pfxStart.y), 0);
-    contour.add(start);
+    // The contour is read in font units straight into the line, then scaled in place.
+    const std::size_t first = out.size();
+    const Gx_Pt start = outline_pt(head.pfxStart);
+    out.push_back(start);
     std::size_t c = at + sizeof head;
     constexpr std::size_t kCurveHead = 2 * sizeof(WORD);
     while (c + kCurveHead <= end) {
@@ -440,24 +517,26 @@ void read_outline(const unsigned char* buf, std::size_t size, double k, Line_Poi
       std::memcpy(&count, buf + c + sizeof type, sizeof count);
       const std::size_t bytes = kCurveHead + std::size_t(count) * sizeof(POINTFX);
       if (bytes > end - c) break;
-      std::vector<POINTFX> pts(count);
-      if (count) std::memcpy(pts.data(), buf + c + kCurveHead, count * sizeof(POINTFX));
-      const Gx_Pt current = contour.tail ? contour.tail->pt : start;
       if (count) {
-        if (type == TT_PRIM_QSPLINE)
-          GetTTPrimQSPLine(0, current, 0, 0, pts.data(), count, &contour, current);
-        else if (type == TT_PRIM_LINE || type == TT_PRIM_CSPLINE)
-          GetTTPrimLine(0, current, 0, 0, pts.data(), count, &contour);
+        pts.resize(count);
+        std::memcpy(pts.data(), buf + c + kCurveHead, count * sizeof(POINTFX));
+        if (type == TT_PRIM_QSPLINE) {
+          const Gx_Pt current = out.back();
+          sample_qspline(current, pts.data(), count, ctrl, out);
+        } else if (type == TT_PRIM_LINE || type == TT_PRIM_CSPLINE) {
+          for (const POINTFX& q : pts) out.push_back(outline_pt(q));
+        }
       }
       c += bytes;
     }
-    if (contour.tail && !same_point(contour.tail->pt, start)) contour.add(start);
-    line.counts.push_back(contour.count);
-    for (Gx_Pt_Node* p = contour.head; p; p = p->next) {
-      const Gx_Pt q(p->pt.x * k, p->pt.y * k, 0);
+    if (!same_point(out.back(), start)) out.push_back(start);
+    line.counts.push_back(static_cast<int>(out.size() - first));
+    for (std::size_t i = first; i < out.size(); ++i) {
+      Gx_Pt& q = out[i];
+      q.x *= k;
+      q.y *= k;
       minx = std::min(minx, q.x);
       maxx = std::max(maxx, q.x);
-      line.points.push_back(q);
     }
     at = end;
   }
@@ -489,14 +568,16 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
 
   Line_Points line;
   std::vector<unsigned char> buffer;
+  std::vector<POINTFX> runs;
+  std::vector<Gx_Pt> ctrl;
   double run = 0;
-  YM_Text_Char ch;
-  for (const char* at = text;;) {
-    // Both fonts are TrueType faces; the big font's face takes the two-byte codes.
-    const int used = ym_read_text_char(at, true, ch);
-    if (used <= 0) break;
-    at += used;
-    const bool wide = ch.code >= 0x100 && ch.font == YM_Text_Font::kBig;
+  for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;) {
+    // The outlines are asked by GBK code: a lead byte and its trail byte make one code
+    // (the big font's face), any other byte its own (a lead byte cut by the NUL too). The
+    // escape codes of the stroke fonts are not read here.
+    const bool wide = at[0] >= 0x80 && at[1];
+    const unsigned long code = wide ? at[0] * 256UL + at[1] : at[0];
+    at += wide ? 2 : 1;
     Ttf_Face& face = wide ? two_byte : one_byte;
     if (!face.font)
       face.font = wide ? make_face(big, GB2312_CHARSET) : make_face(main, DEFAULT_CHARSET);
@@ -504,17 +585,28 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
     ym_win::SelectedObject selected(dc, face.font);
     GLYPHMETRICS gm{};
     const DWORD need =
-        GetGlyphOutlineA(dc, static_cast<UINT>(ch.code), GGO_NATIVE, &gm, 0, nullptr, &identity);
+        GetGlyphOutlineA(dc, static_cast<UINT>(code), GGO_NATIVE, &gm, 0, nullptr, &identity);
     if (need == GDI_ERROR) continue;
     const std::size_t first = line.points.size();
     double minx = 1e300, maxx = -1e300;
     if (need > 0) {
       buffer.assign(need, 0);
-      const DWORD got = GetGlyphOutlineA(dc, static_cast<UINT>(ch.code), GGO_NATIVE, &gm, need,
+      const DWORD got = GetGlyphOutlineA(dc, static_cast<UINT>(code), GGO_NATIVE, &gm, need,
                                          buffer.data(), &identity);
       if (got != GDI_ERROR && got > 0) {
-        read_outline(buffer.data(), std::min<std::size_t>(got, need), k, line, minx, maxx);
+        read_outline(buffer.data(), std::min<std::size_t>(got, need), k, line, runs, ctrl, minx,
+                     maxx);
       }
+    }
+    if (first == 0 && !line.points.empty()) {
+      // Room for the whole line at the first glyph's rate (at most 256 points a byte and
+      // 4M points in all), so that long lines are copied less while they grow.
+      constexpr std::size_t kMaxReserve = std::size_t(1) << 22;
+      const std::size_t len = std::strlen(text);
+      const auto used = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text));
+      const std::size_t rate = std::min<std::size_t>(line.points.size() / used + 1, 256);
+      line.points.reserve(std::min(rate * (len + 1), kMaxReserve));
+      line.counts.reserve(std::min(len * 4, kMaxReserve));
     }
     if (line.points.size() > first) {
       const Gx_Vec move(base.x + run - minx, base.y, 0);
@@ -530,16 +622,29 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   if (line.points.empty()) return false;
 
   // Lay out upright (y up), then hand the line back reflected in its base line, as the
-  // outline's downward y axis gives it.
-  for (Gx_Pt& p : line.points) p.y = 2 * base.y - p.y;
-  Gx_Rect first;
-  bounds_of(line.points, first);
-  set_corners_from(first, corners);
-  lay_out(line, corners, base, style, false);
-  const auto down = [&](const Gx_Pt& p) { return Gx_Pt(p.x, 2 * base.y - p.y, p.z); };
-  map_all(line, corners, down);
-  if (!all_finite(line.points)) return false;
-  bounds_of(line.points, box);
+  // outline's downward y axis gives it. Without a layout step the points stay as read.
+  Bounds first;
+  for (const Gx_Pt& p : line.points) first.add(p);
+  if (corners) {
+    // The corners of the upright line, reflected like the points.
+    Bounds up;
+    up.add(Gx_Pt(first.minx, 2 * base.y - first.maxy, 0));
+    up.add(Gx_Pt(first.maxx, 2 * base.y - first.miny, 0));
+    up.corners(corners);
+  }
+  Bounds last = first;
+  if (lays_out(style, false)) {
+    const auto flip = [&](const Gx_Pt& p) { return Gx_Pt(p.x, 2 * base.y - p.y, p.z); };
+    map_all(line, nullptr, flip);  // the corners are upright already
+    lay_out(line, corners, base, style, false);
+    map_all(line, corners, flip);
+    last = Bounds();
+    for (const Gx_Pt& p : line.points) last.add(p);
+  } else if (corners) {
+    for (int i = 0; i < 4; ++i) corners[i] = Gx_Pt(corners[i].x, 2 * base.y - corners[i].y, 0);
+  }
+  if (!last.finite() || !corners_finite(corners)) return false;
+  box = last.rect();
   node->adopt(std::move(line.counts), std::move(line.points));
   return true;
 }

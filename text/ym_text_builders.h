@@ -45,8 +45,8 @@
 //     by the font's own pen travel plus column_dist; a code the font lacks (false)
 //     advances nothing. Vertical text (font_style 0x100) keeps the pen positions the
 //     font gave, moved by the base point;
-//  4. no stroke point, or a point that is not finite after the layout (huge heights or
-//     base points): false; otherwise the node's polylines are replaced (one copy, in
+//  4. no stroke point, or a point or corner that is not finite after the layout (huge
+//     heights or base points): false; otherwise the node's polylines are replaced (one copy, in
 //     text order), box := their bounds, corners := that box (lb, rb, rt, lt);
 //  5. oblique shear when oblique_angle > 0: a = oblique_angle, minus 2 pi from pi up; none
 //     when a is 0 or within resabs of +-pi/2 (or its tangent is not finite); else
@@ -61,12 +61,13 @@
 //  9. box := bounds of the final points; true.
 // Corners follow every step of 5 to 8.
 //
-// The TrueType builder: one-byte characters from the main font's face (DEFAULT_CHARSET),
-// two-byte characters from the big font's face when the big font is a TrueType library,
-// else the main font's (GB2312_CHARSET). A library's file name that names a font file
-// (ttf, ttc, otf, otc) gives its face through the installed-font tables of the registry
-// (the first face of the value whose file it is); any other file name is a face name.
-// Fonts: height 100, escapement 0, weight 400, not italic (shear and turn are the
+// The TrueType builder reads no escape codes: a lead byte and its trail byte make one
+// two-byte code, any other byte (a lead byte cut by the NUL too) its own. One-byte codes
+// come from the main font's face (DEFAULT_CHARSET), two-byte codes from the big font's
+// face when the big font is a TrueType library, else the main font's (GB2312_CHARSET). A library's
+// file name that names a font file (ttf, ttc, otf, otc) gives its face through the installed-font
+// tables of the registry (the first face of the value whose file it is); any other file name is a
+// face name. Fonts: height 100, escapement 0, weight 400, not italic (shear and turn are the
 // layout's). Each character's native outline (straight runs as they are, quadratic runs
 // sampled) is scaled by 0.01 * height, placed with its left edge at base x + run; run
 // grows by the black-box width (a glyph without contours: the cell increment) times

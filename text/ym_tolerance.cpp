@@ -266,6 +266,17 @@ void YM_Tolerance::deal_string() {
   text_list_.append(texts);
   line_list_.append(lines);
   api_rec_cmd_continue(state);
+  // Finite numbers can still add up beyond the range (a huge height over many rows).
+  for (const Gx_Void_List* list : {&text_list_, &line_list_}) {
+    for (void* p : *list) {
+      const Gx_Rect& r = static_cast<const YM_Drawable*>(p)->rect();
+      if (!std::isfinite(r.lt.x) || !std::isfinite(r.lt.y) || !std::isfinite(r.rb.x) ||
+          !std::isfinite(r.rb.y)) {
+        delete_items_();
+        return;
+      }
+    }
+  }
 }
 
 void YM_Tolerance::build_draw() {

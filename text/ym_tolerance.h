@@ -27,7 +27,8 @@
 //
 // Input that builds nothing (documented result: no items, the box degenerate at text_pos
 // or at the origin when text_pos is not finite): no code or an empty one; a height, an
-// angle or an insertion point that is not finite.
+// angle or an insertion point that is not finite; a layout that comes out not finite (a
+// height near the end of the double range).
 //
 // Undo: translate and the property writers take a full snapshot (bakup) first; the plain
 // accessors record nothing.

@@ -125,6 +125,10 @@ bool tiff_sniff(const BYTE* d, size_t n);
 bool tiff_decode(const BYTE* d, size_t n, long frame, Decoded& out);
 bool tiff_encode(const Picture& in, CxMemFile& out);
 
+// Enhanced and Windows metafiles, played onto a bitmap (codec_metafile.cpp); no encoder.
+bool metafile_sniff(const BYTE* d, size_t n);
+bool metafile_decode(const BYTE* d, size_t n, long frame, Decoded& out);
+
 // Dots per inch from pels per metre and back, rounded; 0 stays 0.
 inline long ppm_to_dpi(double ppm) {
   return ppm <= 0 ? 0 : static_cast<long>(ppm * 0.0254 + 0.5);

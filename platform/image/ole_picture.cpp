@@ -6,6 +6,7 @@
 #include <new>
 
 #include "platform/win/kernel.h"
+#include "platform/win/metafile.h"
 
 const YM_IID IID_IPicture{"IPicture"};
 
@@ -21,6 +22,35 @@ long pixels_to_himetric(long pixels) {
 
 long himetric_to_pixels(long himetric) {
   return static_cast<long>(std::lround(himetric * kPictureDpi / kHimetricPerInch));
+}
+
+std::uint32_t read32(const BYTE* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+std::uint16_t read16(const BYTE* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+// The metafile the bytes hold, by their signature: null when they claim none or fail its
+// checks; *claimed tells which.
+HENHMETAFILE load_metafile(const BYTE* d, std::size_t n, bool* claimed) {
+  *claimed = false;
+  if (n >= 44 && read32(d) == 1 && read32(d + 40) == 0x464D4520u) {
+    *claimed = true;
+    return SetEnhMetaFileBits(static_cast<UINT>(n), d);
+  }
+  const bool placeable = n >= 4 && read32(d) == 0x9AC6CDD7u;
+  const bool standard = n >= 6 && (read16(d) == 1 || read16(d) == 2) && read16(d + 2) == 9 &&
+                        (read16(d + 4) == 0x100 || read16(d + 4) == 0x300);
+  if (placeable || standard) {
+    *claimed = true;
+    return SetWinMetaFileBits(static_cast<UINT>(n), d, nullptr, nullptr);
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -66,6 +96,10 @@ HRESULT CreateStreamOnHGlobal(HGLOBAL memory, BOOL delete_on_release, IStream** 
 
 // ---- picture -------------------------------------------------------------------------------
 
+IPicture::~IPicture() {
+  if (metafile_) DeleteEnhMetaFile(metafile_);
+}
+
 unsigned long IPicture::AddRef() {
   return ++refs_;
 }
@@ -78,12 +112,20 @@ unsigned long IPicture::Release() {
 
 HRESULT IPicture::get_Width(OLE_XSIZE_HIMETRIC* width) const {
   if (!width) return E_POINTER;
+  if (metafile_) {
+    *width = static_cast<long>(frame_.right) - frame_.left;
+    return S_OK;
+  }
   *width = pixels_to_himetric(static_cast<long>(bitmap_.GetWidth()));
   return S_OK;
 }
 
 HRESULT IPicture::get_Height(OLE_YSIZE_HIMETRIC* height) const {
   if (!height) return E_POINTER;
+  if (metafile_) {
+    *height = static_cast<long>(frame_.bottom) - frame_.top;
+    return S_OK;
+  }
   *height = pixels_to_himetric(static_cast<long>(bitmap_.GetHeight()));
   return S_OK;
 }
@@ -91,6 +133,7 @@ HRESULT IPicture::get_Height(OLE_YSIZE_HIMETRIC* height) const {
 HRESULT IPicture::Render(HDC hdc, long x, long y, long cx, long cy, OLE_XPOS_HIMETRIC xsrc,
                          OLE_YPOS_HIMETRIC ysrc, OLE_XSIZE_HIMETRIC cxsrc, OLE_YSIZE_HIMETRIC cysrc,
                          const RECT*) {
+  if (hdc && metafile_) return render_metafile(hdc, x, y, cx, cy, xsrc, ysrc, cxsrc, cysrc);
   if (!hdc || !bitmap_.IsValid()) return E_FAIL;
   const long w = static_cast<long>(bitmap_.GetWidth());
   const long h = static_cast<long>(bitmap_.GetHeight());
@@ -115,6 +158,21 @@ HRESULT IPicture::Render(HDC hdc, long x, long y, long cx, long cy, OLE_XPOS_HIM
   return part.Draw2(hdc, dest) ? S_OK : E_FAIL;
 }
 
+HRESULT IPicture::render_metafile(HDC hdc, long x, long y, long cx, long cy, long xsrc, long ysrc,
+                                  long cxsrc, long cysrc) const {
+  const long w = static_cast<long>(frame_.right) - frame_.left;
+  const long h = static_cast<long>(frame_.bottom) - frame_.top;
+  if (xsrc != 0 || ysrc != 0 || cxsrc != w || cysrc != h) return E_INVALIDARG;
+  auto clamp = [](long long v) {
+    return static_cast<LONG>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
+  };
+  const long long x1 = static_cast<long long>(x) + cx, y1 = static_cast<long long>(y) + cy;
+  // Upright whatever the signs of cx and cy, as a bitmap is.
+  const RECT dest{clamp(std::min<long long>(x, x1)), clamp(std::min<long long>(y, y1)),
+                  clamp(std::max<long long>(x, x1)), clamp(std::max<long long>(y, y1))};
+  return PlayEnhMetaFile(hdc, metafile_, &dest) ? S_OK : E_FAIL;
+}
+
 HRESULT OleLoadPicture(IStream* stream, long size, BOOL, REFIID riid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
@@ -125,6 +183,23 @@ HRESULT OleLoadPicture(IStream* stream, long size, BOOL, REFIID riid, void** out
   if (n == 0 || n > static_cast<std::size_t>(CxImage::kMaxFileBytes)) return E_FAIL;
   auto* pic = new (std::nothrow) IPicture();
   if (!pic) return E_OUTOFMEMORY;
+  bool claimed = false;
+  if (HENHMETAFILE emf = load_metafile(stream->data(), n, &claimed)) {
+    pic->metafile_ = emf;
+    RECT frame{};
+    if (!ym_win::metafile_frame(emf, &frame) || frame.right <= frame.left ||
+        frame.bottom <= frame.top) {
+      pic->Release();  // a picture of no size is no picture
+      return E_FAIL;
+    }
+    pic->frame_ = frame;
+    *out = pic;
+    return S_OK;
+  }
+  if (claimed) {
+    pic->Release();
+    return E_FAIL;
+  }
   if (!pic->bitmap_.Decode(stream->data(), static_cast<DWORD>(n), CXIMAGE_FORMAT_UNKNOWN)) {
     pic->Release();
     return E_FAIL;

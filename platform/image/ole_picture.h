@@ -4,18 +4,22 @@
 // CreateStreamOnHGlobal wraps a block of global memory (kernel.h) as a read stream;
 // OleLoadPicture decodes the stream's bytes (BMP, JPEG, GIF, and PNG and TIFF as well:
 // every format CxImage decodes, chosen by the file's signature) into an IPicture. A GIF
-// gives its first frame. Enhanced and Windows metafiles are not decoded here:
-// OleLoadPicture answers E_FAIL for them, as for anything else it cannot read.
+// gives its first frame. Enhanced metafiles (a header record with the " EMF" signature)
+// and Windows metafiles (a placeable header, or a standard header of type 1 or 2) become
+// a metafile picture, played by Render (metafile.h); bytes that fail the metafile checks
+// answer E_FAIL, as anything else it cannot read.
 //
-// Sizes are HIMETRIC (0.01 mm), computed at 96 dots per inch whatever resolution the file
-// records: a 96-pixel side is 2540 HIMETRIC units (pixels * 2540 / 96, rounded).
+// Sizes are HIMETRIC (0.01 mm). A bitmap's are computed at 96 dots per inch whatever
+// resolution the file records: a 96-pixel side is 2540 HIMETRIC units (pixels * 2540 / 96,
+// rounded). A metafile's are its frame's (right - left, bottom - top).
 //
 // Render draws the part (xsrc, ysrc, cxsrc, cysrc) of the picture, HIMETRIC with y counted
 // from the picture's bottom edge upward (as OLE counts it), stretched into (x, y, cx, cy)
 // device pixels. A negative cy draws the rectangle from y upward (y is then its bottom
 // edge) with the picture upright, which is how a picture is placed from its bottom-left
 // corner; a negative cx likewise from x leftward. Only the whole picture, or a source part
-// of positive size inside it, is drawn; anything else answers E_INVALIDARG.
+// of positive size inside it, is drawn; anything else answers E_INVALIDARG. A metafile is
+// drawn whole only (a part answers E_INVALIDARG), its frame onto the rectangle.
 //
 // References: each IPicture and IStream starts with one reference; Release deletes the
 // object at 0. The stream made with delete_on_release frees its memory block then.
@@ -78,14 +82,20 @@ class IPicture {
   HRESULT Render(HDC hdc, long x, long y, long cx, long cy, OLE_XPOS_HIMETRIC xsrc,
                  OLE_YPOS_HIMETRIC ysrc, OLE_XSIZE_HIMETRIC cxsrc, OLE_YSIZE_HIMETRIC cysrc,
                  const RECT* bounds);
-  // The decoded pixels (for tests and hosts that read them).
+  // The decoded pixels (for tests and hosts that read them); invalid for a metafile.
   const CxImage& bitmap() const { return bitmap_; }
+  // The metafile of a metafile picture (owned by the picture), else null.
+  HENHMETAFILE metafile() const { return metafile_; }
 
  private:
   friend HRESULT OleLoadPicture(IStream*, long, BOOL, REFIID, void**);
   IPicture() = default;
-  ~IPicture() = default;
+  ~IPicture();
+  HRESULT render_metafile(HDC hdc, long x, long y, long cx, long cy, long xsrc, long ysrc,
+                          long cxsrc, long cysrc) const;
   CxImage bitmap_;
+  HENHMETAFILE metafile_ = nullptr;
+  RECT frame_{0, 0, 0, 0};  // 0.01 mm, of a metafile
   unsigned long refs_ = 1;
 };
 

@@ -67,6 +67,7 @@ static const Codec kCodecs[] = {
     {CXIMAGE_FORMAT_JPG, "jpg|jpeg|jpe", jpeg_sniff, jpeg_decode, jpeg_encode},
     {CXIMAGE_FORMAT_PNG, "png", png_sniff, png_decode, png_encode},
     {CXIMAGE_FORMAT_TIF, "tif|tiff", tiff_sniff, tiff_decode, tiff_encode},
+    {CXIMAGE_FORMAT_WMF, "wmf|emf", metafile_sniff, metafile_decode, nullptr},
 };
 
 const Codec* find_codec(DWORD format) {

@@ -125,8 +125,11 @@ class CxImage {
   bool Load(const char* filename, DWORD imagetype = 0);
   // Decodes an image file held in memory. imagetype selects the codec; when the bytes
   // do not carry that format's signature, or imagetype is 0 (unknown) or not a format
-  // code, the format is detected from the signature. A format code that has no codec
-  // (ICO, TGA, PCX, WMF, JP2, JPC, PGX, PNM, RAS, MNG ...) answers false. The frame
+  // code, the format is detected from the signature. Enhanced and Windows metafiles
+  // (format WMF, both kinds) are played onto a white bitmap of their frame at 96 dots per
+  // inch, at most 2048 pixels a side (larger frames scaled down to fit); they have no
+  // encoder. A format code that has no codec (ICO, TGA, PCX, JP2, JPC, PGX, PNM, RAS,
+  // MNG ...) answers false. The frame
   // chosen with SetFrame is decoded (frame 0 by default); GetNumFrames then answers
   // the file's frame count. On failure the image is empty and false is answered.
   bool Decode(const BYTE* buffer, DWORD size, DWORD imagetype);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <climits>
+#include <cstdio>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -36,6 +37,8 @@ constexpr double kMaxPenWidth = 1024.0;
 constexpr long long kMaxDibPixels = 1LL << 26;
 // Clip regions of more rectangles than this are not applied.
 constexpr std::uint32_t kMaxClipRects = 1u << 16;
+// Flattened Bézier curves of one record have at most about this many points.
+constexpr std::size_t kMaxFlatPoints = std::size_t{1} << 20;
 // Text records of more characters than this draw nothing.
 constexpr std::uint32_t kMaxChars = 1u << 16;
 // Device coordinates are clamped to this before they become integers.
@@ -409,7 +412,8 @@ void Player::poly_poly(std::uint32_t type, const std::uint8_t* p, std::uint32_t 
 }
 
 // Cubic Bézier pieces flattened into lines: enough segments that none is longer than
-// about two pixels, at most 256 per piece.
+// about two pixels, at most 256 per piece and kMaxFlatPoints in all (later pieces get one
+// segment each once the budget is spent).
 void Player::bezier(bool to, const std::vector<DPt>& pts) {
   std::vector<POINT> out;
   DPt p0;
@@ -429,7 +433,8 @@ void Player::bezier(bool to, const std::vector<DPt>& pts) {
     const DPt a = p0, b = pts[k], c = pts[k + 1], d = pts[k + 2];
     const double len = std::hypot(b.x - a.x, b.y - a.y) + std::hypot(c.x - b.x, c.y - b.y) +
                        std::hypot(d.x - c.x, d.y - c.y);
-    const int n = std::isfinite(len) ? std::clamp(static_cast<int>(len / 2), 1, 256) : 1;
+    int n = std::isfinite(len) ? static_cast<int>(std::clamp(len / 2, 1.0, 256.0)) : 1;
+    if (out.size() + static_cast<std::size_t>(n) > kMaxFlatPoints) n = 1;
     for (int i = 1; i <= n; ++i) {
       const double t = static_cast<double>(i) / n, u = 1 - t;
       const double x =
@@ -670,16 +675,26 @@ void Player::clip_region(const std::uint8_t* p, std::uint32_t size) {
   const std::uint8_t* rd = p + 16;
   const std::uint32_t count = u32(rd + 8);
   if (u32(rd) != 32 || count > kMaxClipRects || count > (cb - 32) / 16) return;
-  // The rectangles are device units of the reference device, mapped like the frame.
-  RegionData region;
+  // The rectangles are device units of the reference device, mapped like the frame; they
+  // are joined pairwise, so that many rectangles cost n log n, not n squared.
+  std::vector<RegionData> parts;
+  parts.reserve(count);
   for (std::uint32_t k = 0; k < count; ++k) {
     const std::uint8_t* q = rd + 32 + 16 * k;
     const double l = i32(q) * m_.sx + m_.ox, t = i32(q + 4) * m_.sy + m_.oy;
     const double r = i32(q + 8) * m_.sx + m_.ox, b = i32(q + 12) * m_.sy + m_.oy;
-    const RegionData one = region_rect(to_device(std::min(l, r)), to_device(std::min(t, b)),
-                                       to_device(std::max(l, r)), to_device(std::max(t, b)));
-    region = region_combine(region, one, RGN_OR);
+    parts.push_back(region_rect(to_device(std::min(l, r)), to_device(std::min(t, b)),
+                                to_device(std::max(l, r)), to_device(std::max(t, b))));
   }
+  while (parts.size() > 1) {
+    std::vector<RegionData> next;
+    next.reserve(parts.size() / 2 + 1);
+    for (std::size_t k = 0; k + 1 < parts.size(); k += 2)
+      next.push_back(region_combine(parts[k], parts[k + 1], RGN_OR));
+    if (parts.size() % 2) next.push_back(std::move(parts.back()));
+    parts.swap(next);
+  }
+  RegionData region = parts.empty() ? RegionData{} : std::move(parts.front());
   const int op = mode == kRgnAnd    ? RGN_AND
                  : mode == kRgnOr   ? RGN_OR
                  : mode == kRgnXor  ? RGN_XOR
@@ -975,6 +990,19 @@ UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE out) {
   if (size < f->size()) return 0;
   std::memcpy(out, f->data(), f->size());
   return static_cast<UINT>(f->size());
+}
+
+HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE metafile, LPCSTR file) {
+  const std::vector<std::uint8_t>* f = find(metafile);
+  if (!f) return nullptr;
+  const std::vector<std::uint8_t> bytes = *f;  // the table may grow below
+  if (file) {
+    std::FILE* out = std::fopen(file, "wb");
+    if (!out) return nullptr;
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    if (std::fclose(out) != 0 || !ok) return nullptr;
+  }
+  return SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
 }
 
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile) {

@@ -57,6 +57,9 @@ UINT GetEnhMetaFileBits(HENHMETAFILE metafile, UINT size, LPBYTE out);
 // colours, clip) is the same afterwards. FALSE for a bad handle, DC or rectangle.
 BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT* rect);
 BOOL DeleteEnhMetaFile(HENHMETAFILE metafile);
+// A new metafile of the same bytes; `file`, when given, receives them too (null when it
+// cannot be written or the handle is bad).
+HENHMETAFILE CopyEnhMetaFileA(HENHMETAFILE metafile, LPCSTR file);
 
 // A metafile DC: a recording DC (no pixels) whose calls CloseEnhMetaFile turns into an
 // enhanced metafile. `reference` is checked when given and otherwise not used: the

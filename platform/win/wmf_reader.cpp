@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <vector>
 
 #include "platform/win/kernel.h"
@@ -127,14 +128,24 @@ class Converter {
 
  private:
   static std::int32_t c(std::uint32_t v) { return static_cast<std::int32_t>(v); }
-  // The lowest free slot of the object table (-1 when full).
+  // The lowest free slot of the object table (-1 when full): a freed slot, else the next
+  // never used one (so that many objects cost log n each, not a walk of the table).
   int take() {
-    for (std::size_t k = 0; k < used_.size(); ++k)
-      if (!used_[k]) {
-        used_[k] = true;
-        return static_cast<int>(k);
-      }
-    return -1;
+    std::size_t k;
+    if (!freed_.empty()) {
+      k = *freed_.begin();
+      freed_.erase(freed_.begin());
+    } else if (fresh_ < used_.size()) {
+      k = fresh_++;
+    } else {
+      return -1;
+    }
+    used_[k] = true;
+    return static_cast<int>(k);
+  }
+  void release(std::size_t k) {
+    used_[k] = false;
+    freed_.insert(k);
   }
   void record(std::uint16_t fn, const Params& q);
   void points(std::uint32_t type, const Params& q);
@@ -143,6 +154,8 @@ class Converter {
 
   Writer w_;
   std::vector<bool> used_;
+  std::set<std::size_t> freed_;  // freed slots below fresh_
+  std::size_t fresh_ = 0;        // slots from here on were never used
 };
 
 bool Converter::run(const std::uint8_t* d, std::size_t n, std::size_t at) {
@@ -423,7 +436,7 @@ void Converter::record(std::uint16_t fn, const Params& q) {
     case kDeleteObjectFn:
       if (q.has(1) && q.w(0) < used_.size() && used_[q.w(0)]) {
         w_.rec(kDeleteObject, {q.w(0) + 1});
-        used_[q.w(0)] = false;
+        release(q.w(0));
       }
       break;
     case kCreatePenFn: {  // style, width x, width y, colour

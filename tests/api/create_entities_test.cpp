@@ -498,6 +498,27 @@ TEST_F(Create_Entities_Test, GroupMoveIsOneRecordedStepThatUndoAndRedoReplay) {
   (void)keep;
 }
 
+TEST_F(Create_Entities_Test, GroupDestroyedOutsideTheHistoryIsForgottenByItsMemberStep) {
+  const long a = api_ym_create_circle(0, 0, 1);
+  const long b = api_ym_create_circle(4, 0, 1);
+  Gx_Void_List members;
+  members.add(as<void>(a));
+  members.add(as<void>(b));
+  begin_command();
+  auto* g = as<YM_Group>(api_ym_create_group(nullptr, members));
+  end_command();
+  ASSERT_NE(g, nullptr);
+  // The host takes the members back into the list and deletes the group, unrecorded.
+  for (void* m : g->object_list()) drawing().open_obj_list().add_tail(static_cast<YM_Object*>(m));
+  g->object_list().remove_all();
+  g->lose(drawing().open_obj_list());
+  const auto kept = entities();
+  undo_all();  // the member step must not reach into the freed group
+  EXPECT_EQ(entities(), kept);
+  redo_all();
+  EXPECT_EQ(entities(), kept);
+}
+
 // ---- bad input -----------------------------------------------------------------------------
 
 struct Bad_Case {

@@ -92,7 +92,7 @@ TEST_F(Create_Images_Test, MetafilesAreSizedInMillimetres) {
   ASSERT_NE(image, nullptr);
   EXPECT_DOUBLE_EQ(image->width(), 50.0);
   EXPECT_DOUBLE_EQ(image->height(), 30.0);
-  EXPECT_NE(image->emf(), nullptr);
+  EXPECT_NE(image->picture(), nullptr);  // read as an OLE picture of the metafile
   EXPECT_EQ(drawing().open_obj_list().get_tail(), image);
 }
 
@@ -101,8 +101,15 @@ TEST_F(Create_Images_Test, FilesThatDoNotReadMakeNothing) {
   ASSERT_TRUE(image_test::write_file(garbage, {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm'}));
   const std::string bad_emf = image_test::temp_path("api_garbage.emf");
   ASSERT_TRUE(image_test::write_file(bad_emf, std::vector<BYTE>(100, 7)));
+  // A metafile cut inside its header, and one whose frame has no extent.
+  std::vector<BYTE> whole = darvo_test::EmfWriter(10, 10, 0).finish();
+  const std::string cut = image_test::temp_path("api_cut.emf");
+  ASSERT_TRUE(image_test::write_file(cut, std::vector<BYTE>(whole.begin(), whole.begin() + 87)));
+  std::vector<BYTE> flat = darvo_test::EmfWriter(0, 10, 0).finish();
+  const std::string no_extent = image_test::temp_path("api_flat.emf");
+  ASSERT_TRUE(image_test::write_file(no_extent, flat));
   begin_command();
-  for (const std::string& p : {garbage, bad_emf, std::string("/nonexistent/x.bmp")})
+  for (const std::string& p : {garbage, bad_emf, cut, no_extent, std::string("/nonexistent/x.bmp")})
     EXPECT_EQ(api_ym_create_image(p.c_str(), Gx_Pt()), 0) << p;
   EXPECT_EQ(api_ym_create_image(static_cast<const char*>(nullptr), Gx_Pt()), 0);
   EXPECT_EQ(steps_in_current_command(), 0);

@@ -120,6 +120,23 @@ TEST_F(Create_Tables_Test, TextStyleRefillsTheOneSharedStyleInPlace) {
   EXPECT_EQ(holder->height(), 7.0);
 }
 
+// ---- dimension styles ------------------------------------------------------------------------
+
+TEST_F(Create_Tables_Test, DimensionStylesJoinTheirListOnce) {
+  YM_Dim_Style* ds = nullptr;
+  const long h = api_ym_create_dim_style(ds, "ISO");
+  ASSERT_NE(h, 0);
+  EXPECT_EQ(as<YM_Dim_Style>(h), ds);
+  EXPECT_EQ(drawing().dim_style_list().get_tail(), ds);
+  EXPECT_STREQ(ds->char_name(), "ISO");
+  YM_Dim_Style* same = ds;
+  EXPECT_EQ(api_ym_create_dim_style(same, "again"), 0) << "already listed";
+  YM_Dim_Style* none = nullptr;
+  EXPECT_EQ(api_ym_create_dim_style(none, nullptr), 0);
+  EXPECT_EQ(api_ym_create_dim_style("a", "b", nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(drawing().dim_style_list().count(), 1);
+}
+
 // ---- named views -----------------------------------------------------------------------------
 
 TEST_F(Create_Tables_Test, ViewportsJoinTheNamedViewListOnce) {
@@ -168,6 +185,22 @@ TEST_F(Create_Tables_Test, DefinitionCollectsNewEntitiesAndEndingBuildsItsRefere
   YM_Block* taken = nullptr;
   EXPECT_FALSE(api_ym_create_block(taken, "door", base)) << "a block with members";
   EXPECT_EQ(taken, block);
+}
+
+TEST_F(Create_Tables_Test, AReferenceByTheNameOfTheOpenDefinitionShowsIt) {
+  YM_Block* block = nullptr;
+  const double base[3] = {0, 0, 0};
+  ASSERT_TRUE(api_ym_create_block(block, "tree", base));
+  api_ym_create_circle(0, 0, 5);
+  // Made for later (not added) while the definition is open.
+  auto* later = as<YM_Insert>(api_ym_create_insert("TREE", Gx_Pt(50, 0, 0), 1, 1, 1, 0, false));
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->block(), block);
+  EXPECT_EQ(drawing().block_list().count(), 0) << "no second block of that name";
+  ASSERT_TRUE(api_ym_end_block(block)) << "nothing keeps the definition from ending";
+  drawing().open_obj_list().add_tail(later);
+  later->build_draw();
+  expect_pt(later->rect().rb, Gx_Pt(55, -5, 0), "shows the defined block", 0.1);
 }
 
 TEST_F(Create_Tables_Test, EndBlockEndsOnlyTheOpenDefinition) {
@@ -254,6 +287,10 @@ TEST_F(Create_Tables_Test, MovedDrawingUsesTheTargetsRecords) {
   member->general().layer(own0);
   inner->object_list().add_tail(member);
   source->block_list().add_tail(inner);
+  auto* waiting = new YM_Group();  // a group of source still expecting members
+  waiting->pending_count(2);
+  source->open_obj_list().add_tail(waiting);
+  source->open_group = waiting;
 
   YM_Insert* insert = api_ym_create_block_by_drawing(*source, drawing());
   ASSERT_NE(insert, nullptr);
@@ -265,6 +302,7 @@ TEST_F(Create_Tables_Test, MovedDrawingUsesTheTargetsRecords) {
             (std::vector<const YM_Object*>{inner, insert->block()}));
   EXPECT_EQ(source->open_obj_list().count(), 0);
   EXPECT_EQ(source->block_list().count(), 0);
+  EXPECT_EQ(source->open_group, nullptr) << "its open group moved with the entities";
 
   YM_Layer* target_red = drawing().find_layer("red");
   ASSERT_NE(target_red, nullptr);
@@ -282,6 +320,32 @@ TEST_F(Create_Tables_Test, MovedDrawingUsesTheTargetsRecords) {
   Gx_Tran view = entity_test::y_up_view(16);
   paint_on_dc(*insert, view);
   EXPECT_EQ(api_ym_create_block_by_drawing(drawing(), drawing()), nullptr);
+}
+
+TEST_F(Create_Tables_Test, UndoOfAMovedDrawingTakesTheReferenceAndItsBlockAway) {
+  auto* source = new YM_Drawing(YM_String("undone"));
+  auto* red = new YM_Layer(YM_String("red"));
+  source->layer_list().add_tail(red);
+  auto* circle = new YM_Circle(Gx_Pt(1, 1, 0), 1);
+  circle->general().layer(red);
+  source->open_obj_list().add_tail(circle);
+  const auto before = state();
+  begin_command("move in");
+  YM_Insert* insert = api_ym_create_block_by_drawing(*source, drawing());
+  end_command();
+  ASSERT_NE(insert, nullptr);
+  delete source;
+  const auto after = state();
+  undo_all();
+  EXPECT_EQ(entities(), before.entities);
+  EXPECT_EQ(objects_of(drawing().block_list()), before.blocks);
+  EXPECT_EQ(objects_of(drawing().layer_list()), after.layers) << "the copied layer stays";
+  redo_all();
+  EXPECT_EQ(state(), after);
+  undo_all();
+  begin_command("discard");  // frees the reference, its block and the moved circle
+  end_command();
+  EXPECT_EQ(entities(), before.entities);
 }
 
 // ---- block references ---------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,6 +52,17 @@ TEST_P(Undo_Table, UndoRestoresRedoReplaysDiscardFrees) {
   end_command();
   const Drawing_State after = state();
   ASSERT_NE(after, before);
+  // Nothing the creator made was snapshotted: its creation step is its whole history.
+  for (const YM_Sub_Command* step = recorder()->cmd_list().cur()->head(); step;
+       step = step->next()) {
+    const YM_Object* snapshotted = step->original_object();
+    if (!snapshotted) continue;
+    const bool made = std::find(after.entities.begin(), after.entities.end(), snapshotted) !=
+                          after.entities.end() &&
+                      std::find(before.entities.begin(), before.entities.end(), snapshotted) ==
+                          before.entities.end();
+    EXPECT_FALSE(made) << "a snapshot of a new entity";
+  }
 
   undo_all();
   EXPECT_EQ(state(), undone(before, after));
@@ -143,6 +155,11 @@ std::vector<Undo_Case> undo_cases() {
          YM_Line_Type* lt = nullptr;
          return api_ym_create_line_type(lt, "UNDO", "", 2, 2, v, one, kZeros, kZeros, kZeros, z,
                                         z) != 0;
+       }},
+      {"dimension style", nullptr,
+       [] {
+         YM_Dim_Style* d = nullptr;
+         return api_ym_create_dim_style(d, "undo style") != 0;
        }},
       {"viewport", nullptr,
        [] {

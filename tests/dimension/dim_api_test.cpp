@@ -9,6 +9,7 @@
 #include "core/ym_block.h"
 #include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
+#include "entities/ym_draw_solid.h"
 #include "entities/ym_insert.h"
 #include "entities/ym_line.h"
 #include "platform/win/host_window.h"
@@ -173,6 +174,26 @@ TEST_F(Dim_Api_Test, TheOtherFormsFillTheirPoints) {
   EXPECT_EQ(nulls->definition_pt(), Gx_Pt());
 }
 
+TEST_F(Dim_Api_Test, DimensionStylesJoinTheDrawingsList) {
+  YM_Dim_Style* made = nullptr;
+  const long h = api_ym_create_dim_style(made, "ISO-25");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(h, reinterpret_cast<long>(made));
+  EXPECT_STREQ(made->char_name(), "ISO-25");
+  EXPECT_EQ(made->int_val()[4], 4);
+  EXPECT_EQ(drawing().dim_style_list().get_tail(), made);
+  auto* given = new YM_Dim_Style();
+  YM_Dim_Style* ref = given;
+  api_ym_create_dim_style(ref, nullptr);
+  EXPECT_EQ(ref, given);
+  EXPECT_EQ(drawing().dim_style_list().count(), 2);
+  api_ym_create_dim_style(ref, "again");  // already last: not appended twice
+  EXPECT_EQ(drawing().dim_style_list().count(), 2);
+  EXPECT_STREQ(given->char_name(), "again");
+  long colours[3] = {};
+  EXPECT_EQ(api_ym_create_dim_style("x", "y", colours, nullptr, nullptr), 0);
+}
+
 TEST_F(Dim_Api_Test, NothingWithoutAnActiveOperation) {
   YM_Operation* active = g_active_operation;
   g_active_operation = nullptr;
@@ -180,6 +201,20 @@ TEST_F(Dim_Api_Test, NothingWithoutAnActiveOperation) {
   EXPECT_EQ(api_ym_create_radius_demension(Gx_Pt(1, 0, 0), Gx_Pt(), Gx_Pt(2, 0, 0), 4), 0);
   EXPECT_EQ(
       api_ym_create_len_dimension(nullptr, Gx_Pt(), Gx_Pt(1, 0, 0), Gx_Pt(), nullptr, nullptr), 0);
+  YM_Dim_Style* none = nullptr;
+  EXPECT_EQ(api_ym_create_dim_style(none, "x"), 0);
+  EXPECT_EQ(none, nullptr);
+  {
+    // Entities and styles still work without an operation: the settings defaults apply.
+    YM_Dimension d;
+    d.dim_pt3(Gx_Pt(10, 0, 0));
+    d.definition_pt(Gx_Pt(10, 5, 0));
+    d.text_mid(Gx_Pt(5, 5, 0));
+    d.build_draw();
+    EXPECT_DOUBLE_EQ(d.measurement(), 10.0);
+    EXPECT_EQ(d.dim_style().color()[2], 0xFF00FF);
+    EXPECT_EQ(d.arrow_node1()->color(), 0xFF00FF);
+  }
   g_active_operation = active;
 }
 

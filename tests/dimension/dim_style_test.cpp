@@ -68,6 +68,19 @@ TEST_F(Dim_Style_Test, CopyToLeavesTheTextStyleAndTheCopiesTakeIt) {
   a.copy_values_to(d);
   EXPECT_EQ(d.text_style().height(), 11.0);
   EXPECT_STREQ(d.char_name(), "ISO");
+  // The engine's protocol: a null target gets a full copy, an existing one the values.
+  YM_Object* clone = nullptr;
+  ASSERT_TRUE(a.copy_to(clone));
+  auto* cs = dynamic_cast<YM_Dim_Style*>(clone);
+  ASSERT_NE(cs, nullptr);
+  EXPECT_EQ(cs->text_style().height(), 11.0);
+  EXPECT_EQ(cs->real_val()[7], 9.0);
+  delete clone;
+  YM_Dim_Style e;
+  YM_Object* existing = &e;
+  ASSERT_TRUE(a.copy_to(existing));
+  EXPECT_EQ(e.color()[1], 0x010203);
+  EXPECT_EQ(e.text_style().height(), 3.0);
 }
 
 TEST_F(Dim_Style_Test, WithoutAnOperationTheSettingsDefaultsApply) {

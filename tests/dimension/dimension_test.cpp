@@ -19,6 +19,7 @@
 #include "entities/ym_draw_solid.h"
 #include "entities/ym_insert.h"
 #include "entities/ym_line.h"
+#include "entities/ym_make.h"
 #include "interaction/ym_operation.h"
 #include "interaction/ym_rect_select.h"
 #include "platform/gx/gx_geom.h"
@@ -699,6 +700,11 @@ TEST_F(Dimension_Test, BlockFormShowsPicksAndMovesThroughItsInsert) {
   EXPECT_NEAR(d->rect().lt.x, 15, 1e-9);
   EXPECT_EQ(d->pick(Gx_Pt(15, 10.1, 0), picked, 0.5, snapped, type, sub), 0);
   EXPECT_EQ(d->pick(Gx_Pt(20, 15.1, 0), picked, 0.5, snapped, type, sub), 1);
+  // The list translation moves it the same way.
+  ASSERT_TRUE(api_ym_translate_list(list, translate_transf(-5, 0, 0)));
+  EXPECT_NEAR(d->insert()->point().x, 10, 1e-9);
+  EXPECT_NEAR(d->rect().lt.x, 10, 1e-9);
+  EXPECT_EQ(d->pick(Gx_Pt(15, 15.1, 0), picked, 0.5, snapped, type, sub), 1);
 }
 
 // ---- selection -------------------------------------------------------------------------------
@@ -709,6 +715,13 @@ TEST_F(Dimension_Test, CrossingSelectionTakesADimensionByItsTextMiddle) {
   EXPECT_TRUE(ym_rect_select_exact_test(*d, around_text));
   const Gx_Rect beside(Gx_Pt(30, 25, 0), Gx_Pt(45, 15, 0));
   EXPECT_FALSE(ym_rect_select_exact_test(*d, beside)) << "lines inside, text middle outside";
+  // Through the operation: a crossing drag (right to left) over the text middle only.
+  op().current_layer(&layer());
+  ASSERT_TRUE(op().rect_select(Gx_Pt(25, 15, 0), Gx_Pt(15, 25, 0)));
+  ASSERT_EQ(op().selection().count, 1);
+  EXPECT_EQ(op().selection().get_head()->data, d);
+  op().rect_select(Gx_Pt(45, 15, 0), Gx_Pt(30, 25, 0));
+  EXPECT_EQ(op().selection().count, 0);
 }
 
 // ---- bad input -------------------------------------------------------------------------------

@@ -6,16 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "api/ym_image_files.h"
 #include "core/ym_globals.h"
 #include "core/ym_property_codes.h"
+#include "entities/ym_circle.h"
 #include "entities/ym_image.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_loop.h"
 #include "platform/gx/gx_pt_list.h"
+#include "platform/gx/gx_qdc.h"
 #include "platform/image/ole_picture.h"
 #include "platform/image/ximage.h"
 #include "platform/win/host_window.h"
@@ -568,6 +571,183 @@ TEST_F(Image_Test, MetafileSourcePlaysOnTheImageRectangle) {
   EXPECT_EQ(px.at(14, 8), 0xFFFFFFu);
   delete img;
   EXPECT_EQ(ym_win::live_metafiles(), live);
+}
+
+// A 96 x 48 picture (1 x 0.5 inch) whose top half is red and bottom half blue, recorded on
+// a metafile DC and written to `path`.
+void write_emf(const std::string& path) {
+  const RECT frame{0, 0, 2540, 1270};
+  HDC mdc = CreateEnhMetaFileA(nullptr, path.c_str(), &frame, nullptr);
+  HBRUSH red = CreateSolidBrush(kRed), blue = CreateSolidBrush(kBlue);
+  const RECT top{0, 0, 96, 24}, bottom{0, 24, 96, 48};
+  FillRect(mdc, &top, red);
+  FillRect(mdc, &bottom, blue);
+  DeleteObject(red);
+  DeleteObject(blue);
+  HENHMETAFILE emf = CloseEnhMetaFile(mdc);
+  ASSERT_NE(emf, nullptr);
+  DeleteEnhMetaFile(emf);
+}
+
+// The same picture as a Windows metafile of 96 x 48 units at 96 per inch.
+std::vector<std::uint8_t> wmf_bytes() {
+  using darvo_test::WmfWriter;
+  WmfWriter w(96, 48, 96, 2);
+  w.rec(WmfWriter::kSetWindowExt, {48, 96})
+      .rec(WmfWriter::kCreateBrushIndirect, {0, static_cast<int>(kRed & 0xFFFF), 0, 0})
+      .rec(WmfWriter::kCreateBrushIndirect, {0, static_cast<int>(kBlue & 0xFFFF), kBlue >> 16, 0})
+      .rec(0x02FA, {5, 0, 0, 0, 0})  // a null pen
+      .rec(WmfWriter::kSelectObject, {2})
+      .rec(WmfWriter::kSelectObject, {0})
+      .rec(WmfWriter::kRectangle, {25, 97, 0, 0})
+      .rec(WmfWriter::kSelectObject, {1})
+      .rec(WmfWriter::kRectangle, {49, 97, 24, 0});
+  return w.finish();
+}
+
+// EMF and WMF files load as OLE pictures: HIMETRIC sizes of their frames, drawn upright
+// by draw through the player.
+TEST_F(Image_Test, MetafileFilesLoadAsOlePictures) {
+  const std::string emf_path = image_test::temp_path("picture.emf");
+  write_emf(emf_path);
+  const std::string wmf_path = image_test::temp_path("picture.wmf");
+  {
+    const std::vector<std::uint8_t> b = wmf_bytes();
+    std::FILE* f = std::fopen(wmf_path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(b.data(), 1, b.size(), f);
+    std::fclose(f);
+  }
+  const std::size_t live = ym_win::live_metafiles();
+  for (const std::string& path : {emf_path, wmf_path}) {
+    SCOPED_TRACE(path);
+    YM_Image img;
+    ASSERT_TRUE(img.LoadPictureFile(path.c_str()));
+    EXPECT_EQ(img.picture_width(), 2540);
+    EXPECT_EQ(img.picture_height(), 1270);
+    EXPECT_EQ(img.width(), 2540.0);
+    EXPECT_EQ(ym_win::live_metafiles(), live + 1);  // the picture holds it
+    img.width(32);
+    img.height(16);
+    img.center(Gx_Pt(16, 8, 0));
+    img.build_draw();
+    entity_test::Dc_Paint d = paint_on_dc(img, y_up_view(32), 32, 32);
+    EXPECT_TRUE(d.balanced());
+    // The rectangle covers rows 16 .. 31 of the y-up view: red above, blue below.
+    EXPECT_EQ(d.pixels.at(16, 19), rgb(kRed)) << entity_test::dump("ole_metafile", d.pixels);
+    EXPECT_EQ(d.pixels.at(16, 28), rgb(kBlue));
+    EXPECT_EQ(d.pixels.at(16, 8), 0xFFFFFFu);
+  }
+  EXPECT_EQ(ym_win::live_metafiles(), live);  // released with the pictures
+  // A truncated metafile is no picture and leaves the image as it was.
+  std::FILE* f = std::fopen(emf_path.c_str(), "r+b");
+  ASSERT_NE(f, nullptr);
+  std::fseek(f, 0, SEEK_END);
+  const long size = std::ftell(f);
+  std::fclose(f);
+  std::filesystem::resize_file(emf_path, static_cast<std::uintmax_t>(size - 8));
+  YM_Image img;
+  EXPECT_FALSE(img.LoadPictureFile(emf_path.c_str()));
+  EXPECT_EQ(img.picture(), nullptr);
+  EXPECT_EQ(img.width(), 100.0);
+  EXPECT_EQ(ym_win::live_metafiles(), live);
+}
+
+// Windows metafile bits become the image's metafile; bits that do not convert keep it;
+// a clone gets a copy of its own.
+TEST_F(Image_Test, WindowsMetafileBitsAndClonesOfMetafileImages) {
+  const std::size_t live = ym_win::live_metafiles();
+  auto* img = new YM_Image();
+  const std::vector<std::uint8_t> b = wmf_bytes();
+  img->set_winmeta_filebits(static_cast<unsigned>(b.size()), b.data(), nullptr, nullptr);
+  HENHMETAFILE h = img->emf();
+  ASSERT_NE(h, nullptr);
+  const std::vector<std::uint8_t> cut(b.begin(), b.end() - 6);
+  img->set_winmeta_filebits(static_cast<unsigned>(cut.size()), cut.data(), nullptr, nullptr);
+  EXPECT_EQ(img->emf(), h);
+  img->set_winmeta_filebits(0, nullptr, nullptr, nullptr);
+  EXPECT_EQ(img->emf(), h);
+  img->center(Gx_Pt(16, 8, 0));
+  img->width(32);
+  img->height(16);
+  img->build_draw();
+  YM_Object* copy = nullptr;
+  ASSERT_TRUE(img->copy_to(copy));
+  auto* clone = static_cast<YM_Image*>(copy);
+  ASSERT_NE(clone->emf(), nullptr);
+  EXPECT_NE(clone->emf(), h);
+  EXPECT_EQ(ym_win::live_metafiles(), live + 2);
+  delete img;
+  entity_test::Dc_Paint d = paint_on_dc(*clone, y_up_view(32), 32, 32);
+  EXPECT_EQ(d.pixels.at(16, 28), rgb(kBlue)) << entity_test::dump("clone_metafile", d.pixels);
+  delete clone;
+  EXPECT_EQ(ym_win::live_metafiles(), live);
+}
+
+// draw_image_by_loops marks the first selected circle's tessellation on the bitmap and
+// does nothing for any other selection.
+TEST_F(Image_Test, DrawImageByLoopsMarksTheSelectedCircle) {
+  YM_Image img;
+  img.image(new CxImage(solid(32, 32, kRed, kRed)));
+  img.center(Gx_Pt(16, 16, 0));
+  img.width(32);
+  img.height(32);
+  img.build_draw();
+  Gx_Tran view = entity_test::identity_view();
+  Gx_Qdc qdc;
+  Gx_Void_List loops;
+  auto greens = [&] {
+    int n = 0;
+    for (long y = 0; y < 32; ++y)
+      for (long x = 0; x < 32; ++x) {
+        const RGBQUAD c = img.image()->GetPixelColor(x, y, false);
+        n += c.rgbGreen == 255 && c.rgbRed == 0 && c.rgbBlue == 0;
+      }
+    return n;
+  };
+  img.draw_image_by_loops(nullptr, qdc, view, loops);  // nothing selected
+  EXPECT_EQ(greens(), 0);
+  auto* circle = new YM_Circle(Gx_Pt(16, 16, 0), 8);
+  circle->build_draw();
+  auto* far = new YM_Circle(Gx_Pt(500, 500, 0), 8);  // every point outside the bitmap
+  far->build_draw();
+  ASSERT_TRUE(op().add_entity_to_selection(far, false));
+  img.draw_image_by_loops(nullptr, qdc, view, loops);
+  EXPECT_EQ(greens(), 0);
+  op().clear_selectlist();
+  ASSERT_TRUE(op().add_entity_to_selection(circle, false));
+  img.draw_image_by_loops(nullptr, qdc, view, loops);
+  EXPECT_GT(greens(), 30);
+  // Near the rightmost point (24, 16): column 23 or 24, row 32 - 16 = 16 or the one below
+  // (truncation), and nothing far from the circle.
+  int near = 0;
+  for (long x : {23, 24})
+    for (long y : {15, 16, 17}) near += img.image()->GetPixelColor(x, y, false).rgbGreen == 255;
+  EXPECT_GT(near, 0);
+  EXPECT_EQ(img.image()->GetPixelColor(16, 16, false).rgbGreen, 0);
+  EXPECT_EQ(img.image()->GetPixelColor(2, 2, false).rgbGreen, 0);
+  op().clear_selectlist();
+  delete circle;
+  delete far;
+}
+
+// Metafile files placed as bitmaps (format code 10): played at 96 dots per inch.
+TEST_F(Image_Test, MetafileFilesPlaceAsBitmaps) {
+  const std::string path = image_test::temp_path("placed.emf");
+  write_emf(path);
+  YM_Image* img = place(path, Gx_Pt(50, 50, 0));
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->width(), 96.0);
+  EXPECT_EQ(img->height(), 48.0);
+  EXPECT_EQ(img->image_format(), 10);
+  ASSERT_NE(img->image(), nullptr);
+  // Rows from the bottom: the top half red.
+  const RGBQUAD top = img->image()->GetPixelColor(10, 40, false);
+  const RGBQUAD low = img->image()->GetPixelColor(10, 5, false);
+  EXPECT_EQ(top.rgbRed, 255);
+  EXPECT_EQ(top.rgbBlue, 0);
+  EXPECT_EQ(low.rgbBlue, 255);
+  EXPECT_EQ(low.rgbRed, 0);
 }
 
 }  // namespace

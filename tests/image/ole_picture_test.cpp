@@ -10,7 +10,10 @@
 #include "platform/image/ole_picture.h"
 #include "platform/image/ximage.h"
 #include "platform/win/kernel.h"
+#include "platform/win/metafile.h"
 #include "tests/image/support_image.h"
+#include "tests/support/gdi_support.h"
+#include "tests/support/metafile_support.h"
 
 namespace {
 
@@ -85,6 +88,63 @@ TEST(OlePicture, MutatedFilesFailCleanlyOrDecode) {
       const bool ok = CxImage::DecodeFrames(bytes.empty() ? nullptr : bytes.data(),
                                             static_cast<DWORD>(bytes.size()), frames, 1 << 24);
       EXPECT_EQ(ok, !frames.empty());
+    }
+  }
+}
+
+// Metafile bytes (EMF and WMF) give metafile pictures: frame sizes, whole-picture renders
+// only, and mutations that fail cleanly or play, never leaving a metafile behind.
+TEST(OlePicture, MetafilePictures) {
+  using darvo_test::EmfWriter;
+  using darvo_test::WmfWriter;
+  EmfWriter e(96, 48, 1);  // a frame of 9600 x 4800 (0.01 mm): one reference pixel a mm
+  e.rec(EmfWriter::kSelectObject, {EmfWriter::kStock | BLACK_BRUSH})
+      .rec(EmfWriter::kRectangle, {0, 0, 96, 48});
+  WmfWriter w(96, 48, 96, 0);
+  w.rec(WmfWriter::kRectangle, {48, 96, 0, 0});
+  const std::vector<BYTE> emf = e.finish(), wmf = w.finish();
+  const std::size_t live = ym_win::live_metafiles();
+  struct Case {
+    const std::vector<BYTE>* bytes;
+    long w, h;
+  } cases[] = {{&emf, 9600, 4800}, {&wmf, 2540, 1270}};
+  for (const Case& c : cases) {
+    IPicture* pic = load(*c.bytes);
+    ASSERT_NE(pic, nullptr);
+    ASSERT_NE(pic->metafile(), nullptr);
+    OLE_XSIZE_HIMETRIC pw = 0;
+    OLE_YSIZE_HIMETRIC ph = 0;
+    pic->get_Width(&pw);
+    pic->get_Height(&ph);
+    EXPECT_EQ(pw, c.w);
+    EXPECT_EQ(ph, c.h);
+    darvo_test::Canvas canvas(24, 12);
+    EXPECT_EQ(pic->Render(canvas.dc(), 0, 12, 24, -12, 0, 0, pw, ph, nullptr), S_OK);
+    EXPECT_GE(canvas.count(RGB(0, 0, 0)), 2 * 24 + 2 * 10);  // at least the outline
+    EXPECT_EQ(pic->Render(canvas.dc(), 0, 0, 24, 12, 0, 0, pw / 2, ph, nullptr), E_INVALIDARG);
+    EXPECT_EQ(pic->Render(nullptr, 0, 0, 24, 12, 0, 0, pw, ph, nullptr), E_FAIL);
+    pic->Release();
+  }
+  EXPECT_EQ(ym_win::live_metafiles(), live);
+  std::mt19937 rng(11);
+  for (const Case& c : cases) {
+    for (int round = 0; round < 300; ++round) {
+      std::vector<BYTE> bytes = *c.bytes;
+      const int edits = 1 + static_cast<int>(rng() % 4);
+      for (int k = 0; k < edits; ++k) bytes[rng() % bytes.size()] = static_cast<BYTE>(rng());
+      if (round % 5 == 0) bytes.resize(rng() % bytes.size());
+      if (IPicture* pic = load(bytes)) {
+        darvo_test::Canvas canvas(24, 12);
+        OLE_XSIZE_HIMETRIC pw = 0;
+        OLE_YSIZE_HIMETRIC ph = 0;
+        pic->get_Width(&pw);
+        pic->get_Height(&ph);
+        EXPECT_GT(pw, 0);
+        EXPECT_GT(ph, 0);
+        pic->Render(canvas.dc(), 0, 0, 24, 12, 0, 0, pw, ph, nullptr);
+        pic->Release();
+      }
+      EXPECT_EQ(ym_win::live_metafiles(), live);
     }
   }
 }

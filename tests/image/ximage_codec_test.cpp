@@ -11,6 +11,7 @@
 
 #include "platform/image/ximage.h"
 #include "tests/image/support_image.h"
+#include "tests/support/metafile_support.h"
 
 using image_test::dump;
 using image_test::make_pattern;
@@ -142,7 +143,7 @@ TEST(CxImageCodec, FormatsWithoutACodecFailCleanly) {
   const std::string path = temp_path("nocodec.bin");
   std::vector<BYTE> png = encode(src, CXIMAGE_FORMAT_PNG);
   ASSERT_TRUE(image_test::write_file(path, png));
-  for (DWORD code : {5u, 7u, 8u, 10u, 11u, 12u, 13u, 14u, 15u, 17u}) {
+  for (DWORD code : {5u, 7u, 8u, 11u, 12u, 13u, 14u, 15u, 17u}) {
     CxImage img(path.c_str(), code);
     EXPECT_EQ(img.GetDIB(), nullptr) << code;
     EXPECT_EQ(img.GetWidth(), 0u) << code;
@@ -455,6 +456,41 @@ TEST(CxImageCodec, PngIsWrittenAtTheFastestDeflateLevelAndStaysExact) {
   CxImage back(png.data(), static_cast<DWORD>(png.size()), CXIMAGE_FORMAT_PNG);
   ASSERT_TRUE(back.IsValid());
   EXPECT_EQ(max_diff(back, src), 0) << dump("png_fast", back);
+}
+
+// Metafiles (format WMF, both kinds) are played onto a white bitmap of their frame at 96
+// dots per inch; huge frames are scaled down to fit; there is no metafile encoder.
+TEST(CxImageCodec, MetafilesDecodeByPlaying) {
+  using darvo_test::EmfWriter;
+  using darvo_test::WmfWriter;
+  WmfWriter w(96, 48, 96, 0);                    // 1 x 0.5 inch
+  w.rec(WmfWriter::kRectangle, {48, 48, 0, 0});  // the left half framed in black
+  std::vector<BYTE> wmf = w.finish();
+  CxImage img(wmf.data(), static_cast<DWORD>(wmf.size()), CXIMAGE_FORMAT_WMF);
+  ASSERT_TRUE(img.IsValid());
+  EXPECT_EQ(img.GetWidth(), 96u);
+  EXPECT_EQ(img.GetHeight(), 48u);
+  EXPECT_EQ(img.GetXDPI(), 96);
+  EXPECT_EQ(img.GetType(), static_cast<DWORD>(CXIMAGE_FORMAT_WMF));
+  // Rows from the bottom: the frame's top edge is row 47.
+  const RGBQUAD edge = img.GetPixelColor(10, 47, false), inside = img.GetPixelColor(10, 20, false),
+                outside = img.GetPixelColor(70, 20, false);
+  EXPECT_EQ(edge.rgbRed, 0);
+  EXPECT_EQ(inside.rgbRed, 255);
+  EXPECT_EQ(outside.rgbRed, 255);
+  // An enhanced metafile found by its signature, of a frame 200 m wide: scaled to 2048.
+  EmfWriter e(200000, 1000, 0);
+  std::vector<BYTE> emf = e.finish();
+  CxImage big(emf.data(), static_cast<DWORD>(emf.size()), CXIMAGE_FORMAT_UNKNOWN);
+  ASSERT_TRUE(big.IsValid());
+  EXPECT_EQ(big.GetWidth(), 2048u);
+  EXPECT_EQ(big.GetHeight(), 10u);
+  EXPECT_FALSE(big.Save(temp_path("metafile_out.wmf").c_str(), CXIMAGE_FORMAT_WMF));
+  // A broken metafile is no picture.
+  std::vector<BYTE> cut(wmf.begin(), wmf.end() - 6);
+  CxImage none(cut.data(), static_cast<DWORD>(cut.size()), CXIMAGE_FORMAT_WMF);
+  EXPECT_FALSE(none.IsValid());
+  EXPECT_EQ(none.GetWidth(), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// A writer of small enhanced metafiles for tests: the header, then records of 32-bit
+// Writers of small metafiles for tests. EmfWriter: the header, then records of 32-bit
 // arguments, then the end-of-file record; the header's size and record count are filled in
-// by finish(). Little-endian, as the format is.
+// by finish(). WmfWriter: a Windows metafile (placeable header, standard header, records of
+// 16-bit arguments, end-of-file record). Little-endian, as the formats are.
 
 #include <cstdint>
 #include <cstring>
@@ -40,6 +41,13 @@ class EmfWriter {
     ++records_;
     return *this;
   }
+  EmfWriter& rec_words(std::uint32_t type, const std::vector<std::int32_t>& args) {
+    put(static_cast<std::int32_t>(type));
+    put(static_cast<std::int32_t>(8 + 4 * args.size()));
+    for (std::int32_t v : args) put(v);
+    ++records_;
+    return *this;
+  }
   std::vector<std::uint8_t> finish() {
     rec(kEof, {0, 16, 20});
     std::vector<std::uint8_t> out = bytes_;
@@ -58,6 +66,54 @@ class EmfWriter {
   }
   std::vector<std::uint8_t> bytes_;
   int records_ = 0;
+};
+
+// Writes a Windows metafile of w x h logical units at `inch` units per inch, with a
+// placeable header (its checksum left 0: readers do not need it).
+class WmfWriter {
+ public:
+  enum : std::uint16_t {
+    kSelectObject = 0x012D,
+    kCreateBrushIndirect = 0x02FC,
+    kRectangle = 0x041B,     // bottom, right, top, left
+    kSetWindowExt = 0x020C,  // y, x
+  };
+  WmfWriter(int w, int h, int inch, int objects) {
+    put32(0x9AC6CDD7u);
+    for (int v : {0, 0, 0, w, h, inch}) put16(v);
+    put32(0);
+    put16(0);
+    for (int v : {1, 9, 0x300}) put16(v);
+    put32(0);  // size in words, filled in by finish()
+    put16(objects);
+    put32(0);
+    put16(0);
+  }
+  WmfWriter& rec(std::uint16_t fn, std::initializer_list<int> args) {
+    put32(static_cast<std::uint32_t>(3 + args.size()));
+    put16(fn);
+    for (int v : args) put16(v);
+    return *this;
+  }
+  std::vector<std::uint8_t> finish() {
+    rec(0, {});
+    std::vector<std::uint8_t> out = bytes_;
+    const auto words = static_cast<std::uint32_t>((out.size() - 22) / 2);
+    std::memcpy(out.data() + 22 + 6, &words, 4);
+    return out;
+  }
+
+ private:
+  void put16(int v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    bytes_.push_back(static_cast<std::uint8_t>(u));
+    bytes_.push_back(static_cast<std::uint8_t>(u >> 8));
+  }
+  void put32(std::uint32_t v) {
+    put16(static_cast<int>(v & 0xFFFF));
+    put16(static_cast<int>(v >> 16));
+  }
+  std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace darvo_test

@@ -5,16 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/ym_color_map.h"
 #include "core/ym_property_codes.h"
+#include "entities/ym_draw_lines_sets.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
+#include "interaction/ym_rect_select.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_tran.h"
+#include "platform/win/host_fonts.h"
 #include "tests/text/text_fixture.h"
 #include "text/ym_mtext.h"
 #include "text/ym_text.h"
@@ -128,6 +132,28 @@ TEST_F(Mtext_Test, HeightsColoursAndFontsOfPieces) {
   EXPECT_EQ(m->text_list().get_count(), 7);
 }
 
+// A piece in a TrueType face is stroked from the face's outlines and takes the room its
+// outlines take; the piece after it starts there.
+TEST_F(Mtext_Test, TrueTypePiecesAreStrokedFromOutlines) {
+  const char* const dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  if (!std::filesystem::exists(dejavu)) GTEST_SKIP() << "DejaVu Sans is absent";
+  ym_win::set_font_tables({{"DejaVu Sans (TrueType)", dejavu}}, {});
+  YM_Mtext* m = make("\\fDejaVu Sans|b0;Ag}A");
+  m->build_draw();
+  ASSERT_EQ(m->text_list().get_count(), 2);
+  YM_Text* ttf = piece(*m, 0);
+  ASSERT_NE(ttf->text_style().font_lib(), nullptr);
+  EXPECT_TRUE(ttf->text_style().font_lib()->is_ttf_font());
+  auto* node = dynamic_cast<YM_Draw_Lines_Sets*>(ttf->draw_node());
+  ASSERT_NE(node, nullptr);
+  EXPECT_GE(node->get_count(), 3) << "A has two contours, g at least one";
+  const Gx_Rect& r = static_cast<const YM_Text*>(ttf)->rect();
+  EXPECT_GT(r.lt.y, 20 - kH + 1.5) << "upright: capitals rise above the base line";
+  EXPECT_LT(r.rb.y, 20 - kH) << "the tail of g hangs below it";
+  // The face's piece style has the column distance 1 of the style the piece is made from.
+  expect_at(*m, 1, "A", 10 + (r.rb.x - r.lt.x) + 1.0, 20 - kH);
+}
+
 TEST_F(Mtext_Test, WrappingAndLinesByThemselves) {
   YM_Mtext* m = make("AB ABBAg BA");
   m->set_width(10);
@@ -238,6 +264,15 @@ TEST_F(Mtext_Test, PaintsEveryPieceInItsColour) {
       << entity_test::dump("mtext_colours", paint.pixels);
   EXPECT_GT(entity_test::count_pixels(paint.pixels, entity_test::rgb(0x0000FF)), 0)
       << entity_test::dump("mtext_colours", paint.pixels);
+
+  // Onto a device context (export, direct drawing) the first piece takes the caller's
+  // pen, the coloured one its own colour.
+  const auto on_dc = paint_on_dc(*m, entity_test::y_up_view(16), 16, 16, 0x000000);
+  EXPECT_TRUE(on_dc.balanced());
+  EXPECT_GT(entity_test::count_pixels(on_dc.pixels, entity_test::rgb(0x000000)), 0)
+      << entity_test::dump("mtext_colours_dc", on_dc.pixels);
+  EXPECT_GT(entity_test::count_pixels(on_dc.pixels, entity_test::rgb(0x0000FF)), 0)
+      << entity_test::dump("mtext_colours_dc", on_dc.pixels);
 }
 
 TEST_F(Mtext_Test, NothingWithoutAString) {
@@ -251,6 +286,25 @@ TEST_F(Mtext_Test, NothingWithoutAString) {
   EXPECT_EQ(m->get_string(code::kString), nullptr);
 }
 
+TEST_F(Mtext_Test, OutOfRangeValuesBuildNoPieces) {
+  YM_Mtext* m = make("A\\PB");
+  m->build_draw();
+  const Gx_Rect box = m->rect();
+  // Each value finite, the line spacing out of range.
+  m->set_base_ht(1e200);
+  m->set_linespacing_style(3);
+  m->set_linespacing_factor(1e300);
+  m->build_draw();
+  EXPECT_EQ(m->text_list().get_count(), 0);
+  EXPECT_STREQ(m->gettext(), "A\nB");
+  EXPECT_DOUBLE_EQ(m->rect().lt.x, box.lt.x) << "the box stays";
+  m->set_base_ht(kH);
+  m->set_linespacing_factor(1);
+  m->set_text_pos(Gx_Pt(NAN, 0));
+  m->build_draw();
+  EXPECT_EQ(m->text_list().get_count(), 0);
+}
+
 TEST_F(Mtext_Test, PicksThroughItsPiecesOnly) {
   YM_Mtext* m = make("AgB");
   m->build_draw();
@@ -261,6 +315,21 @@ TEST_F(Mtext_Test, PicksThroughItsPiecesOnly) {
   EXPECT_TRUE(m->pick(Gx_Pt(10, 17.5), picked, 0.1, snapped, type, sub, nullptr));
   EXPECT_EQ(type, 64);
   EXPECT_FALSE(m->pick(Gx_Pt(100, 100), picked, 0.1, snapped, type, sub, nullptr));
+}
+
+TEST_F(Mtext_Test, CrossingSelectionByThePiecesStrokePoints) {
+  YM_Mtext* m = make("AgB \\PA");
+  m->build_draw();
+  auto box = [](double l, double t, double r, double b) {
+    Gx_Rect x;
+    x.lt = Gx_Pt(l, t);
+    x.rb = Gx_Pt(r, b);
+    return x;
+  };
+  // The first A's stroke has a corner at (10, 20).
+  EXPECT_TRUE(ym_rect_select_exact_test(*m, box(9, 21, 10.5, 19.5)));
+  EXPECT_FALSE(ym_rect_select_exact_test(*m, box(30, 19, 31, 18))) << "beyond the line";
+  EXPECT_FALSE(ym_rect_select_exact_test(*m, box(9, 30, 11, 25))) << "above the text";
 }
 
 TEST_F(Mtext_Test, CopiesKeepTheValuesAndExactlyThePatternLines) {

@@ -14,6 +14,8 @@
 #include "fonts/ym_ttf_library.h"
 #include "fonts/ym_ttf_outline.h"
 #include "platform/gx/gx_env.h"
+#include "platform/gx/gx_geom.h"
+#include "platform/gx/gx_pt_list.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_scope.h"
 #include "platform/win/host_fonts.h"
@@ -390,6 +392,11 @@ TEST_F(Ttf_Builder_Test, OutlinesOfLatinAndGbkCharacters) {
     expect_pt(p[0], p[n - 1], "closed");
   }
 
+  // No escape codes here: "%%d" is three characters.
+  ASSERT_TRUE(ttftext_to_ptsets("%%d", base, s, &node, box));
+  EXPECT_EQ(node.get_count(), 2 * contours("DejaVu Sans", DEFAULT_CHARSET, '%') +
+                                  contours("DejaVu Sans", DEFAULT_CHARSET, 'd'));
+
   // Two GBK characters through the big font's face.
   const char* zhongguo = "\xD6\xD0\xB9\xFA";
   ASSERT_TRUE(ttftext_to_ptsets(zhongguo, base, s, &node, box));
@@ -397,6 +404,80 @@ TEST_F(Ttf_Builder_Test, OutlinesOfLatinAndGbkCharacters) {
                   contours("WenQuanYi Micro Hei", GB2312_CHARSET, 0xB9FA);
   EXPECT_GT(gbk, 2);
   EXPECT_EQ(node.get_count(), gbk);
+}
+
+// The outline walk of the Part's algorithm through the platform's run samplers
+// (GetTTPrimLine, GetTTPrimQSPLine), for one upright line in one face: the builder's
+// points must agree with it point for point.
+std::vector<std::vector<Gx_Pt>> reference_line(const char* face, const char* text, double height,
+                                               double column, const Gx_Pt& base) {
+  std::vector<std::vector<Gx_Pt>> out;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HFONT font = CreateFontA(100, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 8, 0, PROOF_QUALITY,
+                           FF_SWISS, face);
+  HGDIOBJ old = SelectObject(dc, font);
+  MAT2 m{};
+  m.eM11 = FloatToFixed(1.0);
+  m.eM22 = FloatToFixed(1.0);
+  const double k = 0.01 * height;
+  double run = 0;
+  for (const char* c = text; *c; ++c) {
+    GLYPHMETRICS gm{};
+    const DWORD need =
+        GetGlyphOutlineA(dc, UINT(static_cast<unsigned char>(*c)), GGO_NATIVE, &gm, 0, nullptr, &m);
+    std::vector<unsigned char> buf(need ? need : 1);
+    GetGlyphOutlineA(dc, UINT(static_cast<unsigned char>(*c)), GGO_NATIVE, &gm, need, buf.data(),
+                     &m);
+    std::vector<std::vector<Gx_Pt>> glyph;
+    double minx = 1e8;
+    for (DWORD at = 0; at < need;) {
+      const auto* h = reinterpret_cast<const TTPOLYGONHEADER*>(buf.data() + at);
+      Gx_Pt_List contour;
+      const Gx_Pt start(mapFXY(h->pfxStart.x), -mapFXY(h->pfxStart.y), 0);
+      contour.add(start);
+      for (DWORD c2 = at + sizeof *h; c2 < at + h->cb;) {
+        const auto* r = reinterpret_cast<const TTPOLYCURVE*>(buf.data() + c2);
+        const Gx_Pt cur = contour.tail->pt;
+        if (r->wType == TT_PRIM_QSPLINE)
+          GetTTPrimQSPLine(0, cur, 0, 0, r->apfx, r->cpfx, &contour, cur);
+        else
+          GetTTPrimLine(0, cur, 0, 0, r->apfx, r->cpfx, &contour);
+        c2 += 4 + 8 * r->cpfx;
+      }
+      if (!same_point(contour.tail->pt, start)) contour.add(start);
+      std::vector<Gx_Pt> pts;
+      for (Gx_Pt_Node* n = contour.head; n; n = n->next) {
+        pts.emplace_back(n->pt.x * k, n->pt.y * k, 0);
+        minx = std::min(minx, pts.back().x);
+      }
+      glyph.push_back(pts);
+      at += h->cb;
+    }
+    for (auto& g : glyph) {
+      for (Gx_Pt& p : g) p = Gx_Pt(p.x + base.x + run - minx, p.y + base.y, 0);
+      out.push_back(g);
+    }
+    run += (glyph.empty() ? gm.gmCellIncX : gm.gmBlackBoxX) * k + column;
+  }
+  SelectObject(dc, old);
+  DeleteObject(font);
+  DeleteDC(dc);
+  return out;
+}
+
+TEST_F(Ttf_Builder_Test, PointsFollowThePlatformSamplers) {
+  YM_Text_Style s("t", "DejaVuSans.ttf", nullptr, 10, 1, 0, 0, 0, 0, 1, 0.5);
+  YM_Draw_Lines_Sets node;
+  Gx_Rect box;
+  const Gx_Pt base(3, 4, 0);
+  ASSERT_TRUE(ttftext_to_ptsets("Ag S", base, s, &node, box));
+  const auto ref = reference_line("DejaVu Sans", "Ag S", 10, 0.5, base);
+  ASSERT_EQ(node.get_count(), static_cast<int>(ref.size()));
+  for (int i = 0; i < node.get_count(); ++i) {
+    ASSERT_EQ(node.get_pt_count(i), static_cast<int>(ref[i].size())) << "contour " << i;
+    for (int j = 0; j < node.get_pt_count(i); ++j)
+      expect_pt(node.get_pts(i)[j], ref[i][j], "point", 1e-9);
+  }
 }
 
 TEST_F(Ttf_Builder_Test, LayoutFollowsTheStyle) {

@@ -541,6 +541,26 @@ TEST_F(Text_Test, PaintedInkMatchesTheBoxUnderEveryLayout) {
     ASSERT_TRUE(paint.balanced());
     const Ink ink = ink_of(paint.pixels, background_pixel());
     expect_ink_fills_box(ink, static_cast<const YM_Text*>(t)->rect(), 64, 1.0, c.what);
+    // Every stroke point lies inside the corners' quadrilateral (the laid-out line).
+    ASSERT_NE(t->bound_pts(), nullptr);
+    const Gx_Pt* q = t->bound_pts();
+    const auto* node = dynamic_cast<const YM_Draw_Lines_Sets*>(t->draw_node());
+    ASSERT_NE(node, nullptr);
+    double turn = 0;  // orientation of the corner ring (mirrors reverse it)
+    for (int i = 0; i < 4; ++i) {
+      const Gx_Pt& a = q[i];
+      const Gx_Pt& b = q[(i + 1) % 4];
+      turn += a.x * b.y - b.x * a.y;
+    }
+    for (int k = 0; k < node->total(); ++k) {
+      const Gx_Pt& p = node->all_pts()[k];
+      for (int i = 0; i < 4; ++i) {
+        const Gx_Pt& a = q[i];
+        const Gx_Pt& b = q[(i + 1) % 4];
+        const double side = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+        ASSERT_GE(turn > 0 ? side : -side, -1e-9) << "point " << k << " outside edge " << i;
+      }
+    }
     if (::testing::Test::HasFailure())
       ADD_FAILURE() << darvo_test::dump_pixels(std::string("text_") + c.what, 64, 64,
                                                paint.pixels.pixels.data());

@@ -17,6 +17,7 @@
 #include "fonts/ym_font_library.h"
 #include "platform/gx/gx_pt_list.h"
 #include "platform/gx/gx_tran.h"
+#include "tests/support/test_support.h"
 #include "tests/text/text_entity_fixture.h"
 #include "text/ym_text.h"
 #include "text/ym_tolerance.h"
@@ -208,6 +209,7 @@ TEST_F(Tolerance_Test, InputThatBuildsNothing) {
       {"height NaN", "A", kNan, 0, {3, 4, 0}, {3, 4, 0}},
       {"angle infinite", "A", 2.5, std::numeric_limits<double>::infinity(), {3, 4, 0}, {3, 4, 0}},
       {"insertion point NaN", "A", 2.5, 0, {kNan, 4, 0}, {0, 0, 0}},
+      {"height near the end of the range", "A\nB\nA", 1e308, 0, {3, 4, 0}, {3, 4, 0}},
   };
   for (const Case& c : cases) {
     YM_Tolerance f(Gx_Pt(3, 4, 0), "A%%vB");
@@ -224,6 +226,22 @@ TEST_F(Tolerance_Test, InputThatBuildsNothing) {
     EXPECT_EQ(f.rect().lt.x, c.box_at.x) << c.what;
     EXPECT_EQ(f.rect().rb.y, c.box_at.y) << c.what;
   }
+}
+
+TEST_F(Tolerance_Test, LayoutIsTheSameUnderADecimalCommaLocale) {
+  const char* code = "0.05%%v1,5\n{\\Fgdt;j}%%vA";
+  auto before = frame(code, 2.5);
+  darvo_test::Decimal_Comma_Numbers comma;
+  if (!comma.active()) GTEST_SKIP() << "no decimal-comma locale";
+  auto after = frame(code, 2.5);
+  ASSERT_EQ(texts(*after).size(), texts(*before).size());
+  ASSERT_EQ(lines(*after).size(), lines(*before).size());
+  for (std::size_t i = 0; i < texts(*after).size(); ++i) {
+    EXPECT_EQ(texts(*after)[i]->base_pos().x, texts(*before)[i]->base_pos().x);
+    EXPECT_EQ(texts(*after)[i]->rect().rb.x, texts(*before)[i]->rect().rb.x);
+  }
+  for (std::size_t i = 0; i < lines(*after).size(); ++i)
+    EXPECT_EQ(lines(*after)[i]->end().x, lines(*before)[i]->end().x);
 }
 
 TEST_F(Tolerance_Test, ATurnTurnsTextsAndLinesAboutTheInsertionPoint) {
@@ -385,16 +403,27 @@ TEST_F(Tolerance_Test, UndoOfEveryWriterAndTransformRestoresTheFrame) {
     begin_command(c.what);
     c.change(*f);
     end_command();
-    Gx_Void_List touched;
-    undo(touched);
-    for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
-    EXPECT_EQ(f->text_pos().x, saved->text_pos().x) << c.what;
-    EXPECT_EQ(f->get_height(), saved->get_height()) << c.what;
-    EXPECT_EQ(f->angle(), saved->angle()) << c.what;
-    EXPECT_EQ(f->get_real(ym_entity_code::kLineScale), saved->get_real(ym_entity_code::kLineScale))
-        << c.what;
-    EXPECT_EQ(f->general().color(), saved->general().color()) << c.what;
-    EXPECT_EQ(f->text_list().get_count(), 2) << c.what;
+    YM_Object* changed_obj = nullptr;
+    f->copy_to(changed_obj);
+    std::unique_ptr<YM_Tolerance> changed(static_cast<YM_Tolerance*>(changed_obj));
+    // Undo gives back the frame as it was, redo as it was changed.
+    for (const YM_Tolerance* want : {saved.get(), changed.get()}) {
+      Gx_Void_List touched;
+      if (want == saved.get()) {
+        undo(touched);
+      } else {
+        recorder()->redo(touched);
+      }
+      for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
+      const char* step = want == saved.get() ? " undone" : " redone";
+      EXPECT_EQ(f->text_pos().x, want->text_pos().x) << c.what << step;
+      EXPECT_EQ(f->get_height(), want->get_height()) << c.what << step;
+      EXPECT_EQ(f->angle(), want->angle()) << c.what << step;
+      EXPECT_EQ(f->get_real(ym_entity_code::kLineScale), want->get_real(ym_entity_code::kLineScale))
+          << c.what << step;
+      EXPECT_EQ(f->general().color(), want->general().color()) << c.what << step;
+      EXPECT_EQ(f->text_list().get_count(), 2) << c.what << step;
+    }
     recording(false);
   }
 }

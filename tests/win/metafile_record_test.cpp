@@ -77,9 +77,11 @@ void scene(HDC dc) {
   const std::uint8_t bits[] = {255, 0, 0, 0, 255, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0};
   StretchDIBits(dc, 86, 2, 8, 8, 0, 0, 2, 2, bits, &bi, DIB_RGB_COLORS, SRCCOPY);
   // Clipped lines.
-  HRGN clip = CreateRectRgn(10, 20, 30, 24);
+  HRGN clip = CreateRectRgn(10, 20, 30, 24), more = CreateRectRgn(40, 18, 50, 26);
+  CombineRgn(clip, clip, more, RGN_OR);
   SelectClipRgn(dc, clip);
   DeleteObject(clip);
+  DeleteObject(more);
   MoveToEx(dc, 0, 22, nullptr);
   LineTo(dc, 96, 22);
   SelectClipRgn(dc, nullptr);

@@ -234,4 +234,56 @@ TEST_F(Metafile, MutationsNeverCrashOrLeak) {
   EXPECT_EQ(ym_win::live_metafiles(), 0u);
 }
 
+// Records of the mapping, clipping, text, curve and bitmap kinds whose counts, offsets or
+// values lie: each is skipped (or, for a transform, leaves the mapping as it was), and a
+// line drawn after it lands where it would without it.
+TEST_F(Metafile, LyingRecordsOfEveryKindAreSkipped) {
+  constexpr std::int32_t kNan = 0x7FC00000, kHuge = 0x7FFFFFFF;
+  struct Case {
+    const char* what;
+    std::uint32_t type;
+    std::vector<std::int32_t> args;
+  } cases[] = {
+      {"clip region of a huge count", 75, {48, 5, 32, 1, kHuge, 16, 0, 0, 64, 48, 0, 0, 64, 48}},
+      {"clip region larger than its record", 75, {4000, 5, 32, 1, 1, 16, 0, 0, 64, 48}},
+      {"clip region of an unknown mode", 75, {0, 9}},
+      {"poly-polygon of a huge count", 8, {0, 0, 0, 0, kHuge, 3, 3, 1, 1, 2, 2, 3, 1}},
+      {"poly-polygon whose counts do not add up", 8, {0, 0, 0, 0, 2, 3, 3, 0, 1, 1, 2, 2, 3, 1}},
+      {"poly-polyline16 past its record", 90, {0, 0, 0, 0, 1, 1000, 1000}},
+      {"Bezier of 3n + 2 points", 85, {0, 0, 0, 0, 5, 0, 0, 0, 0, 0}},
+      {"text of a huge count", 84, {0, 0, 0, 0, 1, 0, 0, 5, 5, kHuge, 76, 0, 0, 0, 0, 0, 0, 0x41}},
+      {"text past its record", 83, {0, 0, 0, 0, 1, 0, 0, 5, 5, 8, 4000, 0, 0, 0, 0, 0, 0, 0x41}},
+      {"font record too short", 82, {1, -12, 0, 0}},
+      {"world transform of NaN", 35, {kNan, 0, 0, kNan, 0, 0}},
+      {"world transform that turns",
+       35,
+       {0, 0x3F800000, static_cast<std::int32_t>(0xBF800000), 0, 0, 0}},
+      {"world transform of an unknown mode", 36, {0x40000000, 0, 0, 0x40000000, 0, 0, 77}},
+      {"window extent of 0", 9, {0, 0}},
+      {"map mode out of range", 17, {99}},
+      {"scale by 0", 32, {1, 0, 1, 1}},
+      {"restore past the file's saves", 34, {-1000}},
+      {"stretch record too short", 81, {0, 0, 0, 0}},
+      {"bit blit from a source too short", 76, {0,       0, 1, 1,          0,  0,   4,          4,
+                                                SRCCOPY, 0, 0, 0x3F800000, 0,  0,   0x3F800000, 0,
+                                                0,       0, 0, 100,        40, 140, 16}},
+  };
+  for (const Case& c : cases) {
+    EmfWriter w(64, 48, 2);
+    w.rec(kCreatePen, {1, PS_SOLID, 1, 0, static_cast<std::int32_t>(RGB(0, 0, 255))});
+    w.rec_words(c.type, c.args);
+    w.rec(kSelectObject, {1}).rec(kMoveToEx, {0, 20}).rec(kLineTo, {10, 20});
+    const std::vector<std::uint8_t> bytes = w.finish();
+    HENHMETAFILE emf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_NE(emf, nullptr) << c.what;
+    Canvas canvas(64, 48);
+    canvas.watch();
+    const RECT r{0, 0, 64, 48};
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &r)) << c.what;
+    EXPECT_EQ(canvas.count(RGB(0, 0, 255), 0, 20, 64, 21), 10) << c.what << canvas.dump("lying");
+    EXPECT_EQ(canvas.count(RGB(0, 0, 255)), 10) << c.what;
+    DeleteEnhMetaFile(emf);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,47 @@
+// Reads arbitrary bytes as a Windows metafile and plays what converts, checking that the
+// enhanced metafile made from it is one the reader accepts byte for byte, that playing
+// leaves the DC's objects and the live GDI object counts as they were, and that a refused
+// file leaves no metafile. The first byte picks picture information (none, anisotropic of
+// a given size, or a bad mode).
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "fuzz_support.h"
+#include "platform/win/gdi.h"
+#include "platform/win/host_gdi.h"
+#include "platform/win/metafile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1 || size > (1u << 20)) return 0;
+  const METAFILEPICT pictures[] = {{8, 2540, 1270, nullptr}, {1, 100, 100, nullptr}};
+  const METAFILEPICT* picture = data[0] % 3 == 0 ? nullptr : &pictures[data[0] % 3 - 1];
+  const std::size_t live = ym_win::live_metafiles();
+  HENHMETAFILE emf = SetWinMetaFileBits(static_cast<UINT>(size - 1), data + 1, nullptr, picture);
+  if (!emf) {
+    FUZZ_CHECK(ym_win::live_metafiles() == live, "a refused file left a metafile");
+    return 0;
+  }
+  const UINT bytes = GetEnhMetaFileBits(emf, 0, nullptr);
+  std::vector<std::uint8_t> out(bytes);
+  FUZZ_CHECK(GetEnhMetaFileBits(emf, bytes, out.data()) == bytes, "metafile bytes");
+  HENHMETAFILE again = SetEnhMetaFileBits(bytes, out.data());
+  FUZZ_CHECK(again != nullptr, "a converted file the reader refuses");
+  DeleteEnhMetaFile(again);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bmp = CreateCompatibleBitmap(dc, 64, 48);
+  HGDIOBJ old_bmp = SelectObject(dc, bmp);
+  HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
+  const ym_win::GdiCounts before = ym_win::gdi_counts();
+  const RECT r{0, 0, 64, 48};
+  PlayEnhMetaFile(dc, emf, &r);
+  FUZZ_CHECK(ym_win::gdi_counts() == before, "playing left GDI objects behind");
+  FUZZ_CHECK(GetCurrentObject(dc, OBJ_PEN) == pen && GetCurrentObject(dc, OBJ_BRUSH) == brush,
+             "playing changed the DC's objects");
+  FUZZ_CHECK(DeleteEnhMetaFile(emf) && ym_win::live_metafiles() == live, "delete");
+  SelectObject(dc, old_bmp);
+  DeleteObject(bmp);
+  DeleteDC(dc);
+  return 0;
+}
