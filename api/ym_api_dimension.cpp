@@ -127,19 +127,6 @@ long add_built(YM_Dimension* dim, YM_Drawing& drawing) {
 
 }  // namespace
 
-long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name) {
-  YM_Drawing* drawing = ym_active_drawing();
-  if (!drawing) return 0;
-  if (!ds) ds = new YM_Dim_Style();
-  ds->name(name);
-  drawing->dim_style_list().add_tail(ds);
-  return handle_of(ds);
-}
-
-long api_ym_create_dim_style(const char*, const char*, long*, unsigned short*, double*) {
-  return 0;
-}
-
 long api_ym_create_dimension(const Gx_Pt& p1, const Gx_Pt& p2, const Gx_Pt& p3, short kind) {
   YM_Drawing* drawing = ym_active_drawing();
   const YM_System_Setting* settings = ym_active_settings();

@@ -24,17 +24,7 @@
 //    nothing.
 #include "platform/gx/gx_pt.h"
 
-class YM_Dim_Style;
 class YM_Drawable;
-
-// A dimension style for the drawing's dimension-style list: when ds is null a new style
-// from the active settings is made into it; its name := name (null: empty); appended to
-// the list (a style already last in it is not appended twice). Answers its handle; 0
-// without an active drawing (ds untouched then). The style must belong to no other list.
-long api_ym_create_dim_style(YM_Dim_Style*& ds, const char* name);
-// Does nothing and answers 0.
-long api_ym_create_dim_style(const char* name, const char* text_style, long* colours,
-                             unsigned short* ints, double* reals);
 
 // Linear (kind 0) or aligned (kind 1) dimension measuring p1 to p2, its line through p3:
 //  - kind 0: when p3.x lies between p1.x and p2.x (bounds included) a horizontal

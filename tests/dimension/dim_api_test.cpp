@@ -6,6 +6,7 @@
 #include <string>
 
 #include "api/ym_api_dimension.h"
+#include "api/ym_create_tables.h"
 #include "core/ym_block.h"
 #include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
@@ -172,26 +173,6 @@ TEST_F(Dim_Api_Test, TheOtherFormsFillTheirPoints) {
                                   nullptr, nullptr, nullptr, 0, 0, 0, 0, 0, 0, 0));
   ASSERT_NE(nulls, nullptr);
   EXPECT_EQ(nulls->definition_pt(), Gx_Pt());
-}
-
-TEST_F(Dim_Api_Test, DimensionStylesJoinTheDrawingsList) {
-  YM_Dim_Style* made = nullptr;
-  const long h = api_ym_create_dim_style(made, "ISO-25");
-  ASSERT_NE(made, nullptr);
-  EXPECT_EQ(h, reinterpret_cast<long>(made));
-  EXPECT_STREQ(made->char_name(), "ISO-25");
-  EXPECT_EQ(made->int_val()[4], 4);
-  EXPECT_EQ(drawing().dim_style_list().get_tail(), made);
-  auto* given = new YM_Dim_Style();
-  YM_Dim_Style* ref = given;
-  api_ym_create_dim_style(ref, nullptr);
-  EXPECT_EQ(ref, given);
-  EXPECT_EQ(drawing().dim_style_list().count(), 2);
-  api_ym_create_dim_style(ref, "again");  // already last: not appended twice
-  EXPECT_EQ(drawing().dim_style_list().count(), 2);
-  EXPECT_STREQ(given->char_name(), "again");
-  long colours[3] = {};
-  EXPECT_EQ(api_ym_create_dim_style("x", "y", colours, nullptr, nullptr), 0);
 }
 
 TEST_F(Dim_Api_Test, NothingWithoutAnActiveOperation) {
