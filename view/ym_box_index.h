@@ -38,6 +38,19 @@ class YM_Box_Index {
   // entities of the kinds 70, 100 and 101 when keep_uncullable is set, in list order.
   const std::vector<YM_Drawable*>& query(const YM_Object_List& list, const Gx_Rect& box,
                                          bool keep_uncullable);
+  // The entities of `list` that may meet `box`, in list order, for callers with a box test
+  // of their own: every entity whose box, taken between the smaller and the larger of its
+  // corners' coordinates on each axis, meets `box` so taken (touching included) is in the
+  // answer, together with every entity whose box has a coordinate that is not finite; others
+  // may be (the float boxes preselect, nothing more). A box with a coordinate that is not
+  // finite answers every entity.
+  const std::vector<YM_Drawable*>& candidates(const YM_Object_List& list, const Gx_Rect& box);
+
+  // Every entity of `list` (its drawables), in list order, as the index holds them.
+  const std::vector<YM_Drawable*>& entities(const YM_Object_List& list) {
+    refresh_(list);
+    return entities_;
+  }
 
   // Drops what was built (the next query rebuilds).
   void reset() { list_ = nullptr; }
@@ -57,9 +70,14 @@ class YM_Box_Index {
     std::uint32_t i;
   };
 
+  // How a query treats the entities the float boxes preselect.
+  enum class Mode { kMeets, kMeetsOrUncullable, kCandidates };
+
+  void refresh_(const YM_Object_List& list);
   void rebuild_(const YM_Object_List& list);
-  void linear_(const Gx_Rect& box, const Box& q, bool keep_uncullable);
-  bool meets_(std::uint32_t i, const Gx_Rect& box, bool keep_uncullable) const;
+  void run_(const Gx_Rect& box, Mode mode);
+  void linear_(const Gx_Rect& box, const Box& q, Mode mode);
+  bool meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const;
 
   const YM_Object_List* list_ = nullptr;
   long count_ = -1;
