@@ -65,6 +65,7 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
     unsigned char flag = uncullable_kind(*e) ? kUncullable : 0;
     Box b{-kInf, -kInf, kInf, kInf};
     if (finite_box(r)) {
+      if (r.lt.x <= r.rb.x && r.rb.y <= r.lt.y) flag |= kNormal;
       b = Box{down(std::min(r.lt.x, r.rb.x)), down(std::min(r.lt.y, r.rb.y)),
               up(std::max(r.lt.x, r.rb.x)), up(std::max(r.lt.y, r.rb.y))};
       if (!std::isfinite(b.lo_x) || !std::isfinite(b.lo_y) || !std::isfinite(b.hi_x) ||
@@ -148,6 +149,13 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
 bool YM_Box_Index::meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const {
   if (mode == Mode::kCandidates) return true;
   if (mode == Mode::kMeetsOrUncullable && (flags_[i] & kUncullable)) return true;
+  if (flags_[i] & kNormal) {
+    // Held by the query box: both are normal, so they meet whichever way y is read.
+    const Box& b = boxes_[i];
+    if (b.lo_x >= inner_.lo_x && b.hi_x <= inner_.hi_x && b.lo_y >= inner_.lo_y &&
+        b.hi_y <= inner_.hi_y)
+      return true;
+  }
   return ym_box_meets(static_cast<const YM_Drawable*>(entities_[i])->rect(), box);
 }
 
@@ -193,9 +201,13 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
 
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   Box q{kNaN, kNaN, kNaN, kNaN};
-  if (finite_box(box))
+  inner_ = Box{1, 1, 0, 0};
+  if (finite_box(box)) {
     q = Box{down(std::min(box.lt.x, box.rb.x)), down(std::min(box.lt.y, box.rb.y)),
             up(std::max(box.lt.x, box.rb.x)), up(std::max(box.lt.y, box.rb.y))};
+    if (box.lt.x <= box.rb.x && box.rb.y <= box.lt.y)
+      inner_ = Box{up(box.lt.x), up(box.rb.y), down(box.rb.x), down(box.lt.y)};
+  }
   if (!(q.lo_x == q.lo_x) || gx_ == 0) {
     linear_(box, q, mode);
     return;

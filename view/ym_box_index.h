@@ -12,8 +12,9 @@
 //
 // Answers: exactly what a walk of the list would give, in list order: the entities whose
 // rect() meets the box by ym_box_meets (the float boxes only preselect; the exact test
-// runs on every candidate), and, when asked, the kinds the paint loops paint whatever
-// their boxes (70, 100, 101).
+// runs on every candidate except those whose boxes are normal and held by the query box
+// with room to spare for the rounding, which meet it by that test in either reading of y),
+// and, when asked, the kinds the paint loops paint whatever their boxes (70, 100, 101).
 //
 // Staying current: the index records the list, its count and the box epoch
 // (core/ym_box_epoch.h) it was built at, and rebuilds itself on the next query after any
@@ -62,7 +63,10 @@ class YM_Box_Index {
   struct Box {
     float lo_x, lo_y, hi_x, hi_y;
   };
-  enum : unsigned char { kUncullable = 1, kAlways = 2 };
+  // kNormal: a finite box with lt.x <= rb.x and rb.y <= lt.y, which meets every normal
+  // query box that holds it, so a query whose inner float box holds its float box takes
+  // it without reading the entity.
+  enum : unsigned char { kUncullable = 1, kAlways = 2, kNormal = 4 };
   // A position with a copy of its box, so that scanning a cell or the wide entities reads
   // memory in sequence.
   struct Filed {
@@ -78,6 +82,10 @@ class YM_Box_Index {
   void run_(const Gx_Rect& box, Mode mode);
   void linear_(const Gx_Rect& box, const Box& q, Mode mode);
   bool meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const;
+
+  // The query being run: its box rounded inward to floats (lo above hi when it holds
+  // nothing or the query box is not normal).
+  Box inner_{1, 1, 0, 0};
 
   const YM_Object_List* list_ = nullptr;
   long count_ = -1;

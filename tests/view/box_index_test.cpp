@@ -111,6 +111,13 @@ TEST_F(Box_Index, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
   flipped->rect().set_two_points(Gx_Pt(300, 100, 0), Gx_Pt(200, 200, 0));
   add(new Probe(box(1e300, 1e300, 1e300, 1e300)));
   add(new Probe(box(400, 300, 400, 300)));
+  // Corners in the wrong order, written directly: inside most query boxes, yet the
+  // culling test does not take the first, nor the second while g_y_dir is set.
+  auto* raw_x = add(new Probe(box(0, 1, 1, 0)));
+  raw_x->rect().lt.x = 450;
+  raw_x->rect().rb.x = 440;
+  auto* raw_y = add(new Probe(box(440, 301, 450, 300)));
+  std::swap(raw_y->rect().lt.y, raw_y->rect().rb.y);
 
   YM_Box_Index index;
   Gx_Void_List touched;
