@@ -161,7 +161,18 @@ bool YM_Box_Index::meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const 
 
 void YM_Box_Index::linear_(const Gx_Rect& box, const Box& q, Mode mode) {
   const bool floats = q.lo_x == q.lo_x;  // a query box of finite floats preselects
-  for (std::uint32_t i = 0; i < entities_.size(); ++i) {
+  // The entities whose boxes the exact test will read are scattered over the heap: ask
+  // for the box of the one some places ahead while this one is tested.
+  constexpr std::uint32_t kAhead = 16;
+  const auto n = static_cast<std::uint32_t>(entities_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (mode != Mode::kCandidates && i + kAhead < n) {
+      const Box& b = boxes_[i + kAhead];
+      const bool held = b.lo_x >= inner_.lo_x && b.hi_x <= inner_.hi_x && b.lo_y >= inner_.lo_y &&
+                        b.hi_y <= inner_.hi_y;
+      if (!held)
+        __builtin_prefetch(&static_cast<const YM_Drawable*>(entities_[i + kAhead])->rect());
+    }
     if (floats && !(flags_[i] & (kAlways | kUncullable))) {
       const Box& b = boxes_[i];
       if (b.lo_x > q.hi_x || b.hi_x < q.lo_x || b.lo_y > q.hi_y || b.hi_y < q.lo_y) continue;

@@ -370,8 +370,12 @@ void YM_Draw_Render::draw(HDC hdc) {
     // whatever their boxes) in list order, without reading the entities it leaves out.
     const std::vector<YM_Drawable*>& meeting = box_index_.query(*active_list_(), visible, true);
     for (std::size_t i = 0; i < meeting.size(); ++i) {
-      // The entities are scattered over the heap: fetch the next one while this one paints.
-      if (i + 1 < meeting.size()) __builtin_prefetch(meeting[i + 1]);
+      // The entities are scattered over the heap: fetch the ones a few places ahead (the
+      // lines of the object the checks below read) while this one paints.
+      if (i + 4 < meeting.size()) {
+        const char* ahead = reinterpret_cast<const char*>(meeting[i + 4]);
+        for (int line = 0; line < 448; line += 64) __builtin_prefetch(ahead + line);
+      }
       YM_Drawable* e = meeting[i];
       if (!ym_view_entity_visible(*e, false)) continue;
       if (e->status() == 2) continue;  // selected: shown by the overlay only
