@@ -212,7 +212,7 @@ long api_ym_create_bspline(short degree, const Gx_Pt* ctrl, int n, const double*
   spline->endtangent(ex, ey, ez);
   spline->ctlpts().init(n, ctrl);
   spline->create_kont_array(static_cast<unsigned long>(knot_count));
-  std::copy(knots, knots + knot_count, spline->knot());
+  if (spline->knot()) std::copy(knots, knots + knot_count, spline->knot());
   return handle(place(*drawing, spline, true));
 }
 

@@ -65,7 +65,7 @@ YM_Line_Type* target_line_type(YM_Drawing& target, YM_Line_Type* lt) {
 // Where the records of the source go in the target, made once each.
 class Record_Map {
  public:
-  Record_Map(YM_Drawing& target, YM_Drawing& source) : target_(target), source_(source) {}
+  explicit Record_Map(YM_Drawing& target) : target_(target) {}
 
   // The target's layer for a layer of the source (null stays null).
   YM_Layer* layer(YM_Layer* l) {
@@ -107,7 +107,6 @@ class Record_Map {
 
  private:
   YM_Drawing& target_;
-  YM_Drawing& source_;
   std::unordered_map<YM_Layer*, YM_Layer*> layers_;
 };
 
@@ -195,7 +194,7 @@ bool api_ym_insert_layer(YM_Drawing& target, YM_Drawing& source, const char* lay
   }
 
   // The layer.
-  Record_Map records(target, source);
+  Record_Map records(target);
   if (!(layer->name().ascii() && target.find_layer(layer->name().ascii()))) {
     if (source_uses_layer(source, layer, moving_set)) {
       records.layer(layer);  // a copy for the target

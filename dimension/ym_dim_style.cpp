@@ -9,6 +9,7 @@
 #include "core/ym_setting_keys.h"
 #include "core/ym_system_resource.h"
 #include "core/ym_system_setting.h"
+#include "fonts/ym_font_library.h"
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_tran.h"
 
@@ -25,12 +26,21 @@ struct Default_Fonts {
   int cache_count = -1;
   YM_Font_Library* main = nullptr;
   YM_Font_Library* big = nullptr;
+  std::string main_file, big_file;
 
+  // A remembered library must still be in the cache under the file name it had: a cache
+  // emptied and filled again may hand out the same addresses for other libraries.
+  static bool listed(const YM_Font_Library* lib, const std::string& file) {
+    if (!lib) return true;
+    for (const Gx_Void_Node* n = g_system_resource.fontlib_list().get_head(); n; n = n->next)
+      if (n->data == lib) return file == lib->file_name();
+    return false;
+  }
   bool current() const {
     const Gx_Void_List& cache = g_system_resource.fontlib_list();
     return cache_count == cache.count && cache_head == cache.get_head() &&
            fonts_dir == g_system_resource.fonts_dir() && main_name == g_default_fname &&
-           big_name == g_default_big_fname;
+           big_name == g_default_big_fname && listed(main, main_file) && listed(big, big_file);
   }
   void remember(const YM_Text_Style& style) {
     const Gx_Void_List& cache = g_system_resource.fontlib_list();
@@ -41,6 +51,8 @@ struct Default_Fonts {
     cache_count = cache.count;
     main = style.font_lib();
     big = style.big_font_lib();
+    main_file = main ? main->file_name() : "";
+    big_file = big ? big->file_name() : "";
   }
 };
 

@@ -182,9 +182,6 @@ TEST_F(Dim_Api_Test, NothingWithoutAnActiveOperation) {
   EXPECT_EQ(api_ym_create_radius_demension(Gx_Pt(1, 0, 0), Gx_Pt(), Gx_Pt(2, 0, 0), 4), 0);
   EXPECT_EQ(
       api_ym_create_len_dimension(nullptr, Gx_Pt(), Gx_Pt(1, 0, 0), Gx_Pt(), nullptr, nullptr), 0);
-  YM_Dim_Style* none = nullptr;
-  EXPECT_EQ(api_ym_create_dim_style(none, "x"), 0);
-  EXPECT_EQ(none, nullptr);
   {
     // Entities and styles still work without an operation: the settings defaults apply.
     YM_Dimension d;

@@ -4,7 +4,9 @@
 
 #include "core/ym_globals.h"
 #include "core/ym_setting_keys.h"
+#include "core/ym_system_resource.h"
 #include "dimension/ym_dim_style.h"
+#include "fonts/ym_font_library.h"
 #include "platform/gx/gx_tran.h"
 #include "tests/dimension/dim_fixture.h"
 #include "tests/support/gdi_support.h"
@@ -81,6 +83,27 @@ TEST_F(Dim_Style_Test, CopyToLeavesTheTextStyleAndTheCopiesTakeIt) {
   ASSERT_TRUE(a.copy_to(existing));
   EXPECT_EQ(e.color()[1], 0x010203);
   EXPECT_EQ(e.text_style().height(), 3.0);
+}
+
+// Styles resolve the default fonts once while the folder, the names and the cache stay;
+// a cache emptied and filled again gives the new libraries, never the freed ones.
+TEST_F(Dim_Style_Test, DefaultFontsFollowTheCache) {
+  YM_Dim_Style a;
+  ASSERT_NE(a.text_style().font_lib(), nullptr);
+  YM_Dim_Style b;
+  EXPECT_EQ(b.text_style().font_lib(), a.text_style().font_lib());
+  g_system_resource.free();
+  g_system_resource.init_dir();
+  YM_Dim_Style c;
+  YM_Font_Library* lib = c.text_style().font_lib();
+  ASSERT_NE(lib, nullptr);
+  bool cached = false;
+  for (void* p : g_system_resource.fontlib_list()) cached = cached || p == lib;
+  EXPECT_TRUE(cached) << "a library of the current cache";
+  EXPECT_STREQ(lib->file_name(), "txt.shx");
+  remove_fonts();
+  YM_Dim_Style d;
+  EXPECT_EQ(d.text_style().font_lib(), nullptr);
 }
 
 TEST_F(Dim_Style_Test, WithoutAnOperationTheSettingsDefaultsApply) {
