@@ -10,8 +10,10 @@
 #include "platform/image/ole_picture.h"
 #include "platform/image/xfile.h"
 #include "platform/image/ximage.h"
+#include "platform/win/gdi_scope.h"
 #include "platform/win/host_gdi.h"
 #include "platform/win/host_window.h"
+#include "platform/win/metafile.h"
 #include "platform/win/win32.h"
 #include "platform/win/win_types.h"
 
@@ -88,6 +90,7 @@
 #include "text/ym_mtext_parse.h"
 #include "text/ym_text.h"
 #include "text/ym_text_builders.h"
+#include "text/ym_text_explode.h"
 #include "text/ym_text_style.h"
 #include "text/ym_tolerance.h"
 #include "text/ym_trace_text.h"
@@ -104,10 +107,6 @@
 #include "fonts/ym_shx_library.h"
 #include "fonts/ym_ttf_library.h"
 #include "fonts/ym_ttf_outline.h"
-
-// ---- dimension/ -------------------------------------------------------------------------
-#include "dimension/ym_dim_style.h"
-#include "dimension/ym_dimension.h"
 
 // ---- view/ ------------------------------------------------------------------------------
 #include "view/ym_box_index.h"

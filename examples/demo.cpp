@@ -16,23 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "core/ym_drawing.h"
-#include "core/ym_line_type.h"
-#include "core/ym_setting_keys.h"
-#include "entities/ym_line.h"
-#include "entities/ym_list_rect.h"
-#include "entities/ym_ray.h"
-#include "entities/ym_xline.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
 #include "examples/demo_tools.h"
-#include "interaction/ym_operation.h"
-#include "platform/gx/gx_tran.h"
-#include "platform/image/ximage.h"
-#include "platform/win/gdi.h"
-#include "platform/win/host_window.h"
-#include "platform/win/user.h"
-#include "view/ym_coor_lines.h"
-#include "view/ym_draw_render.h"
 
 namespace {
 

@@ -10,18 +10,7 @@
 #include <vector>
 
 #include "api/ym_api.h"
-#include "entities/ym_arc.h"
-#include "entities/ym_circle.h"
-#include "entities/ym_ellipse.h"
-#include "entities/ym_image.h"
-#include "entities/ym_insert.h"
-#include "entities/ym_line.h"
-#include "entities/ym_polyline.h"
 #include "examples/demo_sections.h"
-#include "hatch/ym_hatch.h"
-#include "platform/gx/gx_loop.h"
-#include "platform/image/ximage.h"
-#include "platform/win/win_types.h"
 
 namespace {
 

@@ -12,15 +12,8 @@
 #include <numbers>
 #include <string>
 
-#include "core/ym_drawing.h"
-#include "core/ym_globals.h"
-#include "core/ym_system_resource.h"
-#include "entities/ym_arc.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "fonts/ym_shx_library.h"
-#include "platform/win/gdi.h"
-#include "text/ym_arc_text.h"
-#include "text/ym_tolerance.h"
 
 namespace {
 

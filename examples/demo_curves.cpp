@@ -7,13 +7,8 @@
 
 #include <cmath>
 
-#include "core/ym_drawing.h"
-#include "core/ym_line_type.h"
-#include "entities/ym_arc.h"
-#include "entities/ym_circle.h"
-#include "entities/ym_ellipse.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "platform/win/gdi.h"
 
 namespace {
 

@@ -10,15 +10,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/ym_block.h"
-#include "core/ym_drawing.h"
-#include "core/ym_system_resource.h"
-#include "dimension/ym_dimension.h"
-#include "entities/ym_circle.h"
-#include "entities/ym_line.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "fonts/ym_shx_library.h"
-#include "platform/win/win_types.h"
 
 namespace {
 

@@ -8,16 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/ym_drawing.h"
-#include "core/ym_system_resource.h"
-#include "entities/ym_line.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "fonts/ym_shp_library.h"
-#include "fonts/ym_shx_library.h"
-#include "platform/gx/gx_pt_list.h"
-#include "platform/gx/gx_tran.h"
-#include "platform/gx/gx_void_list.h"
-#include "platform/win/gdi.h"
 
 namespace {
 

@@ -5,15 +5,8 @@
 // Middle: a plain group whose members keep their own colours (a line, a circle and a
 // hatch). Right: an embedded group of three lines, selected.
 
-#include "core/ym_drawing.h"
-#include "entities/ym_circle.h"
-#include "entities/ym_embed.h"
-#include "entities/ym_group.h"
-#include "entities/ym_line.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "hatch/ym_hatch.h"
-#include "platform/gx/gx_loop.h"
-#include "platform/win/gdi.h"
 
 namespace {
 

@@ -4,12 +4,8 @@
 // degrees. Middle: a solid hatch with a hole and a selected (dotted) hatch. Right: one
 // gradient hatch of each kind (horizontal, curved, cylinder), each with a hole.
 
-#include "core/ym_drawing.h"
-#include "entities/ym_circle.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "hatch/ym_hatch.h"
-#include "platform/gx/gx_loop.h"
-#include "platform/win/gdi.h"
 
 namespace {
 

@@ -10,11 +10,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ym_drawing.h"
-#include "entities/ym_image.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "platform/gx/gx_loop.h"
-#include "platform/image/ximage.h"
 
 namespace {
 

@@ -1,14 +1,8 @@
 // Demo section: block references (plain, mirrored, turned and scaled, nested) and an array
 // of a small house-shaped block.
 
-#include "core/ym_block.h"
-#include "core/ym_drawing.h"
-#include "entities/ym_circle.h"
-#include "entities/ym_insert.h"
-#include "entities/ym_line.h"
-#include "entities/ym_minsert.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "platform/win/win_types.h"
 
 namespace {
 

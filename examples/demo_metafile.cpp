@@ -9,11 +9,8 @@
 #include <string>
 #include <system_error>
 
-#include "core/ym_drawing.h"
-#include "entities/ym_image.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "platform/win/gdi.h"
-#include "platform/win/metafile.h"
 
 namespace {
 

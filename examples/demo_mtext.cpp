@@ -8,20 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/ym_drawing.h"
-#include "core/ym_system_resource.h"
-#include "core/ym_undo_redo.h"
-#include "entities/ym_arc.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "fonts/ym_font_filename.h"
-#include "fonts/ym_shx_library.h"
-#include "platform/gx/gx_env.h"
-#include "platform/gx/gx_void_list.h"
-#include "text/ym_mtext.h"
-#include "text/ym_text.h"
-#include "text/ym_text_explode.h"
-#include "text/ym_text_style.h"
-#include "text/ym_trace_text.h"
 
 namespace {
 

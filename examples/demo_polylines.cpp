@@ -5,11 +5,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "core/ym_drawing.h"
-#include "entities/ym_bspline.h"
-#include "entities/ym_polyline.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "platform/win/win_types.h"
 
 namespace {
 

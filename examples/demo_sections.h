@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "platform/gx/gx_rect.h"
+#include "api/ym_api.h"
 
 class YM_Drawing;
 

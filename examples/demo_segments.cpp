@@ -1,15 +1,8 @@
 // Demo section: multi-segment lines, point markers, filled solids and regular polygons.
 #include <cmath>
 
-#include "core/ym_drawing.h"
-#include "core/ym_property_codes.h"
-#include "entities/ym_lines.h"
-#include "entities/ym_point.h"
-#include "entities/ym_polygon.h"
-#include "entities/ym_solid.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "platform/gx/gx_tran.h"
-#include "platform/win/gdi.h"
 
 namespace {
 

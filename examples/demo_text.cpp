@@ -8,15 +8,8 @@
 #include <iterator>
 #include <string>
 
-#include "core/ym_drawing.h"
-#include "core/ym_system_resource.h"
-#include "entities/ym_point.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "fonts/ym_font_library.h"
-#include "fonts/ym_shx_library.h"
-#include "platform/win/gdi.h"
-#include "text/ym_text.h"
-#include "text/ym_text_style.h"
 
 namespace {
 

@@ -7,17 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/ym_drawing.h"
-#include "core/ym_setting_keys.h"
-#include "entities/ym_line.h"
-#include "interaction/ym_mouse_tool.h"
-#include "interaction/ym_operation.h"
-#include "interaction/ym_relation.h"
-#include "platform/gx/gx_tran.h"
-#include "platform/image/ximage.h"
-#include "platform/win/host_window.h"
-#include "platform/win/user.h"
-#include "view/ym_draw_render.h"
+#include "api/ym_api.h"
 
 namespace {
 

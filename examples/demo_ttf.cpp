@@ -7,13 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "core/ym_drawing.h"
-#include "entities/ym_lines.h"
+#include "api/ym_api.h"
 #include "examples/demo_sections.h"
-#include "fonts/ym_font_filename.h"
-#include "fonts/ym_ttf_outline.h"
-#include "platform/win/gdi.h"
-#include "platform/win/gdi_scope.h"
 
 namespace {
 

@@ -4,14 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/ym_drawing.h"
-#include "entities/ym_line.h"
-#include "interaction/ym_operation.h"
-#include "platform/gx/gx_tran.h"
-#include "platform/win/gdi.h"
-#include "platform/win/host_window.h"
-#include "platform/win/user.h"
-#include "view/ym_draw_render.h"
+#include "api/ym_api.h"
 
 int main(int argc, char** argv) {
   const std::string picture = argc > 1 ? argv[1] : "host_example.png";
@@ -20,9 +13,10 @@ int main(int argc, char** argv) {
   {
     YM_Operation op;           // the operation hub of that window
     op.init(hwnd, "drawing");  // binds the window, makes an empty drawing and its view
-    auto* line = new YM_Line(Gx_Pt(0, 0), Gx_Pt(100, 50));
-    line->build_draw();              // retained mode: build the display data
-    op.drawing()->add_object(line);  // the drawing owns it from now on
+    // The creation functions work on the active operation's drawing: the line is built
+    // (retained mode: its display data is made once) and the drawing owns it.
+    YM_Line* line = nullptr;
+    api_ym_create_line(line, Gx_Pt(0, 0), Gx_Pt(100, 50));
 
     // The view's zoom: 4 pixels per drawing unit, the drawing moved by (50, -150) before
     // scaling, so the line shows from pixel (220, 620) up to (620, 420); drawing y points up.

@@ -15,9 +15,12 @@ cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 status=0
 # Test names must be stable for `ctest -R`: a parameter without a printer shows its bytes.
-if ctest --preset asan -N | grep -q 'object <'; then
+# (The listing is taken whole first: under pipefail a grep that stops early would make
+# the listing fail and hide the finding.)
+listing=$(ctest --preset asan -N)
+if grep -q 'object <' <<<"$listing"; then
   echo "test names with raw parameter bytes (give the case struct a PrintTo):" >&2
-  ctest --preset asan -N | grep 'object <' | head -5 >&2
+  grep 'object <' <<<"$listing" | head -5 >&2
   status=1
 fi
 ctest --preset asan -j "$jobs" || status=1

@@ -493,37 +493,18 @@ TEST_F(Arc_Text_Test, UndoOfEveryWriterAndTransformRestoresTheArcText) {
     a->att(1);
     drawing().add_object(a);
     a->build_draw();
-    YM_Object* saved_obj = nullptr;
-    a->copy_to(saved_obj);
-    std::unique_ptr<YM_Arc_Text> saved(static_cast<YM_Arc_Text*>(saved_obj));
-    recording(true);
-    begin_command(c.what);
-    c.change(*a);
-    end_command();
-    YM_Object* changed_obj = nullptr;
-    a->copy_to(changed_obj);
-    std::unique_ptr<YM_Arc_Text> changed(static_cast<YM_Arc_Text*>(changed_obj));
-    // Undo gives back the arc text as it was, redo as it was changed.
-    for (const YM_Arc_Text* want : {saved.get(), changed.get()}) {
-      Gx_Void_List touched;
-      if (want == saved.get()) {
-        undo(touched);
-      } else {
-        recorder()->redo(touched);
-      }
-      for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
-      const char* step = want == saved.get() ? " undone" : " redone";
-      EXPECT_EQ(a->center_pos().x, want->center_pos().x) << c.what << step;
-      EXPECT_EQ(a->start_angle(), want->start_angle()) << c.what << step;
-      EXPECT_EQ(a->end_angle(), want->end_angle()) << c.what << step;
-      for (int code : {-103, -112, -113, -116, -117, -118, -119})
-        EXPECT_EQ(a->get_real(code), want->get_real(code)) << c.what << step << " " << code;
-      EXPECT_EQ(a->att(), want->att()) << c.what << step;
-      EXPECT_STREQ(a->str(), want->str()) << c.what << step;
-      EXPECT_EQ(a->general().color(), want->general().color()) << c.what << step;
-      EXPECT_EQ(a->text_list().count(), static_cast<long>(std::strlen(want->str()))) << c.what;
-    }
-    recording(false);
+    undo_redo_round(
+        *a, c.what, c.change, [](YM_Arc_Text& a, const YM_Arc_Text& want, const std::string& step) {
+          EXPECT_EQ(a.center_pos().x, want.center_pos().x) << step;
+          EXPECT_EQ(a.start_angle(), want.start_angle()) << step;
+          EXPECT_EQ(a.end_angle(), want.end_angle()) << step;
+          for (int code : {-103, -112, -113, -116, -117, -118, -119})
+            EXPECT_EQ(a.get_real(code), want.get_real(code)) << step << " " << code;
+          EXPECT_EQ(a.att(), want.att()) << step;
+          EXPECT_STREQ(a.str(), want.str()) << step;
+          EXPECT_EQ(a.general().color(), want.general().color()) << step;
+          EXPECT_EQ(a.text_list().count(), static_cast<long>(std::strlen(want.str()))) << step;
+        });
   }
 }
 

@@ -4,6 +4,7 @@
 // and the line-break conversion.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Cut_Case {
   const char* input;
   std::vector<std::string> pieces;
 };
+
+void PrintTo(const Cut_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Cut_Case kCuts[] = {
     {"WordsAndASpace", "abc def", {"abc", " ", "def"}},
@@ -115,6 +120,10 @@ struct Bad_Case {
   long colour;
   const char* font;
 };
+
+void PrintTo(const Bad_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Bad_Case kBad[] = {
     {"ColourAboveTheTable", "\\C256;a", 2.5, 1.0, kEntity, ym_mtext::kDefaultFont},

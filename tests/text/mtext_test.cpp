@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -176,6 +177,10 @@ struct Attach_Case {
   double dx;  // times the line width
   double dy;  // times the box height
 };
+
+void PrintTo(const Attach_Case& c, std::ostream* os) {
+  *os << "attach " << c.attach;
+}
 
 class Mtext_Attach : public Mtext_Test, public ::testing::WithParamInterface<Attach_Case> {};
 
@@ -435,6 +440,10 @@ struct Undo_Case {
   const char* name;
   void (*change)(YM_Mtext&);
 };
+
+void PrintTo(const Undo_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Undo_Case kUndo[] = {
     {"Position", [](YM_Mtext& m) { m.set_point(code::kPosition, Gx_Pt(1, 2)); }},

@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "entities/ym_drawable.h"
+#include "platform/gx/gx_void_list.h"
 
 #include "tests/fonts/support_shape_fonts.h"
 #include "tests/text/text_fixture.h"
@@ -54,6 +58,35 @@ class Text_Entity_Fixture : public Text_Fixture {
     Text_Fixture::SetUp();
     write("txt.shx", box_font(1, false));  // before any text loads the folder's fonts
     write("gdt.shx", box_font(8, true));
+  }
+
+  // One row of an undo table: `change` runs on the built entity `e` (in the drawing) as
+  // one recorded command; undo must give back `e` as it was before and redo as it was
+  // after. The entities the history restores are rebuilt, then `check` (e, want, step)
+  // compares `e` with a copy taken before ("undone") or after ("redone") the change.
+  template <class T, class Change, class Check>
+  void undo_redo_round(T& e, const char* what, Change change, Check check) {
+    auto copy = [](T& from) {
+      YM_Object* made = nullptr;
+      from.copy_to(made);
+      return std::unique_ptr<T>(static_cast<T*>(made));
+    };
+    const std::unique_ptr<T> before = copy(e);
+    recording(true);
+    begin_command(what);
+    change(e);
+    end_command();
+    const std::unique_ptr<T> after = copy(e);
+    for (const T* want : {before.get(), after.get()}) {
+      Gx_Void_List touched;
+      if (want == before.get())
+        undo(touched);
+      else
+        recorder()->redo(touched);
+      for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
+      check(e, *want, std::string(what) + (want == before.get() ? " undone" : " redone"));
+    }
+    recording(false);
   }
 };
 

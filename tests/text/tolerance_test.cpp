@@ -396,35 +396,17 @@ TEST_F(Tolerance_Test, UndoOfEveryWriterAndTransformRestoresTheFrame) {
     f->angle(0.1);
     drawing().add_object(f);
     f->build_draw();
-    YM_Object* saved_obj = nullptr;
-    f->copy_to(saved_obj);
-    std::unique_ptr<YM_Tolerance> saved(static_cast<YM_Tolerance*>(saved_obj));
-    recording(true);
-    begin_command(c.what);
-    c.change(*f);
-    end_command();
-    YM_Object* changed_obj = nullptr;
-    f->copy_to(changed_obj);
-    std::unique_ptr<YM_Tolerance> changed(static_cast<YM_Tolerance*>(changed_obj));
-    // Undo gives back the frame as it was, redo as it was changed.
-    for (const YM_Tolerance* want : {saved.get(), changed.get()}) {
-      Gx_Void_List touched;
-      if (want == saved.get()) {
-        undo(touched);
-      } else {
-        recorder()->redo(touched);
-      }
-      for (void* p : touched) static_cast<YM_Drawable*>(p)->build_draw();
-      const char* step = want == saved.get() ? " undone" : " redone";
-      EXPECT_EQ(f->text_pos().x, want->text_pos().x) << c.what << step;
-      EXPECT_EQ(f->get_height(), want->get_height()) << c.what << step;
-      EXPECT_EQ(f->angle(), want->angle()) << c.what << step;
-      EXPECT_EQ(f->get_real(ym_entity_code::kLineScale), want->get_real(ym_entity_code::kLineScale))
-          << c.what << step;
-      EXPECT_EQ(f->general().color(), want->general().color()) << c.what << step;
-      EXPECT_EQ(f->text_list().get_count(), 2) << c.what << step;
-    }
-    recording(false);
+    undo_redo_round(*f, c.what, c.change,
+                    [](YM_Tolerance& f, const YM_Tolerance& want, const std::string& step) {
+                      EXPECT_EQ(f.text_pos().x, want.text_pos().x) << step;
+                      EXPECT_EQ(f.get_height(), want.get_height()) << step;
+                      EXPECT_EQ(f.angle(), want.angle()) << step;
+                      EXPECT_EQ(f.get_real(ym_entity_code::kLineScale),
+                                want.get_real(ym_entity_code::kLineScale))
+                          << step;
+                      EXPECT_EQ(f.general().color(), want.general().color()) << step;
+                      EXPECT_EQ(f.text_list().get_count(), 2) << step;
+                    });
   }
 }
 

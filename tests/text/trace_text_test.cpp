@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -351,6 +352,10 @@ struct Undo_Case {
   const char* name;
   void (*change)(YM_Trace_Text&);
 };
+
+void PrintTo(const Undo_Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const Undo_Case kUndo[] = {
     {"EndParam", [](YM_Trace_Text& t) { t.set_real(code::kEndParam, 2); }},
