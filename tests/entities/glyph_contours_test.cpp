@@ -23,6 +23,7 @@
 #include "platform/gx/gx_pt_list.h"
 #include "platform/win/gdi.h"
 #include "tests/entities/entity_fixture.h"
+#include "tests/support/glyph_support.h"
 
 namespace {
 
@@ -51,61 +52,21 @@ const Glyph_Case kGlyphs[] = {
      GB2312_CHARSET, 0xB9FA},
 };
 
-double fixed(const FIXED& f) {
-  return f.value + f.fract / 65536.0;
-}
-
 // Contours of the glyph whose records are all straight, each as its points from the
-// start to the last point (which repeats the start). The buffer is read within its
-// bounds; a malformed record ends the reading.
+// start to the last point (which repeats the start). A malformed buffer ends the reading.
 std::vector<std::vector<Gx_Pt>> straight_contours(const Glyph_Case& c) {
+  std::vector<darvo_test::Outline_Contour> contours;
+  darvo_test::read_outline(darvo_test::native_outline(c.face, c.charset, c.code, 200), contours);
   std::vector<std::vector<Gx_Pt>> out;
-  LOGFONTA lf{};
-  lf.lfHeight = -200;
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = c.charset;
-  std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontIndirectA(&lf);
-  HGDIOBJ old = SelectObject(dc, font);
-  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-  GLYPHMETRICS gm{};
-  const DWORD size = GetGlyphOutlineA(dc, c.code, GGO_NATIVE, &gm, 0, nullptr, &identity);
-  std::vector<unsigned char> buf;
-  if (size != GDI_ERROR && size > 0) {
-    buf.resize(size);
-    if (GetGlyphOutlineA(dc, c.code, GGO_NATIVE, &gm, size, buf.data(), &identity) != size)
-      buf.clear();
-  }
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
-
-  size_t at = 0;
-  while (at + sizeof(TTPOLYGONHEADER) <= buf.size()) {
-    TTPOLYGONHEADER h;
-    std::memcpy(&h, buf.data() + at, sizeof h);
-    if (h.cb < sizeof h || at + h.cb > buf.size()) break;
-    const size_t end = at + h.cb;
-    std::vector<Gx_Pt> pts{Gx_Pt(fixed(h.pfxStart.x), fixed(h.pfxStart.y))};
+  for (const darvo_test::Outline_Contour& contour : contours) {
+    std::vector<Gx_Pt> pts{contour.start};
     bool straight = true;
-    size_t p = at + sizeof h;
-    while (p + 4 <= end) {
-      WORD type, n;
-      std::memcpy(&type, buf.data() + p, 2);
-      std::memcpy(&n, buf.data() + p + 2, 2);
-      p += 4;
-      if (p + n * sizeof(POINTFX) > end) break;
-      straight = straight && type == TT_PRIM_LINE;
-      for (WORD i = 0; i < n; ++i, p += sizeof(POINTFX)) {
-        POINTFX q;
-        std::memcpy(&q, buf.data() + p, sizeof q);
-        pts.emplace_back(fixed(q.x), fixed(q.y));
-      }
+    for (const darvo_test::Outline_Run& r : contour.runs) {
+      straight = straight && r.type == TT_PRIM_LINE;
+      pts.insert(pts.end(), r.pts.begin(), r.pts.end());
     }
     if (!same_point(pts.back(), pts.front())) pts.push_back(pts.front());
     if (straight && pts.size() >= 4) out.push_back(pts);
-    at = end;
   }
   return out;
 }

@@ -21,6 +21,7 @@
 #include "platform/gx/gx_geom.h"
 #include "platform/win/gdi.h"
 #include "tests/entities/entity_fixture.h"
+#include "tests/support/glyph_support.h"
 
 namespace {
 
@@ -52,75 +53,12 @@ const Font_Case kFonts[] = {
      {0xD6D0, 0xB9FA, 0xD3C0, 0xC7EF}},  // zhong guo yong qiu
 };
 
-struct Outline_Run {
-  WORD type = 0;
-  std::vector<Gx_Pt> pts;
-};
-struct Contour {
-  Gx_Pt start;
-  std::vector<Outline_Run> runs;
-};
-
-double fixed_value(const FIXED& f) {
-  return f.value + f.fract / 65536.0;
-}
-
-Gx_Pt read_point(const unsigned char* at) {
-  POINTFX p;
-  std::memcpy(&p, at, sizeof p);
-  return Gx_Pt(fixed_value(p.x), fixed_value(p.y), 0);
-}
-
-// Reads a native outline buffer, every count checked against the bounds; false on a
-// malformed buffer.
-bool parse(const std::vector<unsigned char>& buf, std::vector<Contour>& out) {
-  size_t off = 0;
-  while (off < buf.size()) {
-    if (buf.size() - off < sizeof(TTPOLYGONHEADER)) return false;
-    TTPOLYGONHEADER h;
-    std::memcpy(&h, buf.data() + off, sizeof h);
-    if (h.cb < sizeof h || h.cb > buf.size() - off) return false;
-    Contour c;
-    c.start = read_point(buf.data() + off + offsetof(TTPOLYGONHEADER, pfxStart));
-    size_t pos = off + sizeof h;
-    const size_t end = off + h.cb;
-    while (pos < end) {
-      if (end - pos < 4) return false;
-      WORD type, n;
-      std::memcpy(&type, buf.data() + pos, 2);
-      std::memcpy(&n, buf.data() + pos + 2, 2);
-      if (n == 0 || (end - pos - 4) / sizeof(POINTFX) < n) return false;
-      Outline_Run r;
-      r.type = type;
-      for (WORD i = 0; i < n; ++i)
-        r.pts.push_back(read_point(buf.data() + pos + 4 + i * sizeof(POINTFX)));
-      pos += 4 + n * sizeof(POINTFX);
-      c.runs.push_back(std::move(r));
-    }
-    out.push_back(std::move(c));
-    off = end;
-  }
-  return true;
-}
+using darvo_test::Outline_Contour;
+using darvo_test::Outline_Run;
 
 // The outline's own flattening: quadratic pieces with implied midpoints, 64 steps each.
-double flattened_area(const Contour& c) {
-  std::vector<Gx_Pt> ring{c.start};
-  for (const Outline_Run& r : c.runs) {
-    if (r.type == TT_PRIM_LINE) {
-      ring.insert(ring.end(), r.pts.begin(), r.pts.end());
-      continue;
-    }
-    for (size_t i = 0; i + 1 < r.pts.size(); ++i) {
-      const Gx_Pt s = ring.back(), q = r.pts[i];
-      const Gx_Pt e = i + 2 < r.pts.size() ? q + (r.pts[i + 1] - q) / 2.0 : r.pts[i + 1];
-      for (int k = 1; k <= 64; ++k) {
-        const double t = k / 64.0, u = 1 - t;
-        ring.emplace_back(u * u * s.x + 2 * u * t * q.x + t * t * e.x,
-                          u * u * s.y + 2 * u * t * q.y + t * t * e.y, 0.0);
-      }
-    }
-  }
+double flattened_area(const Outline_Contour& c) {
+  const std::vector<Gx_Pt> ring = darvo_test::flatten_contour(c, 64);
   return cal_pts_area(ring.data(), static_cast<int>(ring.size()));
 }
 
@@ -152,11 +90,11 @@ TEST_P(Glyph_Curves_Test, QuadraticRunsAreDegreeTwoSplinesAndContoursPolylines) 
 
   int splines_checked = 0, midpoints_checked = 0;
   for (const UINT ch : font_case.codes) {
-    std::vector<Contour> contours;
+    std::vector<Outline_Contour> contours;
     const std::vector<unsigned char> buf = glyph_outline(dc, ch);
     ASSERT_FALSE(buf.empty()) << ch;
-    ASSERT_TRUE(parse(buf, contours)) << ch;
-    for (const Contour& c : contours) {
+    ASSERT_TRUE(darvo_test::read_outline(buf, contours)) << ch;
+    for (const Outline_Contour& c : contours) {
       std::vector<Gx_Pt> ring{c.start};
       for (const Outline_Run& r : c.runs) {
         if (r.type == TT_PRIM_LINE) {

@@ -25,6 +25,7 @@
 #include "platform/win/gdi.h"
 #include "tests/entities/entity_fixture.h"
 #include "tests/support/gdi_support.h"
+#include "tests/support/glyph_support.h"
 
 namespace {
 
@@ -52,94 +53,22 @@ const Glyph_Case kGlyphs[] = {
      GB2312_CHARSET, 0xBBD8},
 };
 
-double fixed(const FIXED& f) {
-  return f.value + f.fract / 65536.0;
-}
-
-Gx_Pt point_of(const POINTFX& p) {
-  return Gx_Pt(fixed(p.x), fixed(p.y));
-}
-
 // The glyph's contours flattened into closed point rings (the closing point not
-// repeated), in glyph units (pixels of a font of `height`), moved by (dx, dy). Quadratic
-// runs are split at their implied on-curve midpoints, every piece (and every cubic
-// piece) into 8 chords. The outline buffer is read within its bounds.
+// repeated), in glyph units (pixels of a font of `height`), moved by (dx, dy); every
+// curve piece in 8 chords.
 std::vector<std::vector<Gx_Pt>> flattened_contours(const Glyph_Case& c, int height, double dx,
                                                    double dy) {
-  LOGFONTA lf{};
-  lf.lfHeight = -height;
-  lf.lfWeight = FW_NORMAL;
-  lf.lfCharSet = c.charset;
-  std::strncpy(lf.lfFaceName, c.face, LF_FACESIZE - 1);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HFONT font = CreateFontIndirectA(&lf);
-  HGDIOBJ old = SelectObject(dc, font);
-  const MAT2 identity{{0, 1}, {0, 0}, {0, 0}, {0, 1}};
-  GLYPHMETRICS gm{};
-  const DWORD size = GetGlyphOutlineA(dc, c.code, GGO_NATIVE, &gm, 0, nullptr, &identity);
-  std::vector<unsigned char> buf;
-  if (size != GDI_ERROR && size > 0) {
-    buf.resize(size);
-    if (GetGlyphOutlineA(dc, c.code, GGO_NATIVE, &gm, size, buf.data(), &identity) != size)
-      buf.clear();
-  }
-  SelectObject(dc, old);
-  DeleteObject(font);
-  DeleteDC(dc);
-
-  constexpr int kSteps = 8;
+  std::vector<darvo_test::Outline_Contour> contours;
+  darvo_test::read_outline(darvo_test::native_outline(c.face, c.charset, c.code, height), contours);
   std::vector<std::vector<Gx_Pt>> out;
-  size_t at = 0;
-  while (at + sizeof(TTPOLYGONHEADER) <= buf.size()) {
-    TTPOLYGONHEADER h;
-    std::memcpy(&h, buf.data() + at, sizeof h);
-    if (h.cb < sizeof h || at + h.cb > buf.size()) break;
-    const size_t end = at + h.cb;
-    std::vector<Gx_Pt> ring{point_of(h.pfxStart)};
-    size_t p = at + sizeof h;
-    while (p + 4 <= end) {
-      WORD type, n;
-      std::memcpy(&type, buf.data() + p, 2);
-      std::memcpy(&n, buf.data() + p + 2, 2);
-      p += 4;
-      if (p + n * sizeof(POINTFX) > end) break;
-      std::vector<Gx_Pt> pts;
-      for (WORD i = 0; i < n; ++i, p += sizeof(POINTFX)) {
-        POINTFX q;
-        std::memcpy(&q, buf.data() + p, sizeof q);
-        pts.push_back(point_of(q));
-      }
-      if (type == TT_PRIM_LINE) {
-        ring.insert(ring.end(), pts.begin(), pts.end());
-      } else if (type == TT_PRIM_QSPLINE) {
-        for (size_t i = 0; i + 1 < pts.size(); ++i) {
-          const Gx_Pt s = ring.back(), q = pts[i];
-          const Gx_Pt e = i + 2 < pts.size() ? q + (pts[i + 1] - q) / 2.0 : pts[i + 1];
-          for (int k = 1; k <= kSteps; ++k) {
-            const double t = static_cast<double>(k) / kSteps, u = 1 - t;
-            ring.emplace_back(u * u * s.x + 2 * u * t * q.x + t * t * e.x,
-                              u * u * s.y + 2 * u * t * q.y + t * t * e.y, 0.0);
-          }
-        }
-      } else if (type == TT_PRIM_CSPLINE) {
-        for (size_t i = 0; i + 2 < pts.size(); i += 3) {
-          const Gx_Pt s = ring.back(), a = pts[i], b = pts[i + 1], e = pts[i + 2];
-          for (int k = 1; k <= kSteps; ++k) {
-            const double t = static_cast<double>(k) / kSteps, u = 1 - t;
-            const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
-            ring.emplace_back(w0 * s.x + w1 * a.x + w2 * b.x + w3 * e.x,
-                              w0 * s.y + w1 * a.y + w2 * b.y + w3 * e.y, 0.0);
-          }
-        }
-      }
-    }
+  for (const darvo_test::Outline_Contour& contour : contours) {
+    std::vector<Gx_Pt> ring = darvo_test::flatten_contour(contour, 8);
     const Gx_Pt first = ring.front();
     if (ring.size() > 1 && std::abs(ring.back().x - first.x) < 1e-9 &&
         std::abs(ring.back().y - first.y) < 1e-9)
       ring.pop_back();
     for (Gx_Pt& q : ring) q = Gx_Pt(q.x + dx, q.y + dy);
     if (ring.size() >= 3) out.push_back(std::move(ring));
-    at = end;
   }
   return out;
 }
