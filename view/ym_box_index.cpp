@@ -56,6 +56,15 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
   always_.clear();
   uncullable_.clear();
   sizes_.clear();
+  // The list's count bounds the entities: room for exactly that many, rather than the
+  // up to twice as much that growing one by one leaves behind.
+  if (list.count() > 0) {
+    const auto n = static_cast<std::size_t>(list.count());
+    entities_.reserve(n);
+    boxes_.reserve(n);
+    flags_.reserve(n);
+    sizes_.reserve(n);
+  }
   for (const YM_Object* o = list.get_head(); o; o = o->next()) {
     if (!o->is_drawable()) continue;
     const auto* e = static_cast<const YM_Drawable*>(o);
