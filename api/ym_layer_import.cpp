@@ -1,10 +1,12 @@
 // Layer import and drawing simplification. See ym_layer_import.h.
 #include "api/ym_layer_import.h"
 
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "core/ym_ascii_p.h"
 #include "core/ym_block.h"
 #include "core/ym_globals.h"
 #include "core/ym_layer.h"
@@ -130,6 +132,47 @@ bool source_uses_layer(YM_Drawing& source, YM_Layer* l,
   return used;
 }
 
+// A drawing's blocks by name, for a lookup per block: YM_Drawing::find_block walks the
+// whole block list on every call. Names are bucketed by their bytes with every ASCII letter
+// folded, a coarser equality than the name rule (ym_name_matches), and each bucket, in
+// block list order, is checked with the rule itself: the answer is find_block's, the first
+// block of the list whose name matches.
+class Block_Index {
+ public:
+  explicit Block_Index(YM_Drawing& drawing) {
+    for (YM_Object* o = drawing.block_list().get_head(); o; o = o->next())
+      if (o->object_id() == YM_Object::kIdBlock) appended(static_cast<YM_Block*>(o));
+  }
+  YM_Block* find(const char* name) const {
+    if (!name) return nullptr;
+    auto it = by_key_.find(key(name));
+    if (it == by_key_.end()) return nullptr;
+    for (YM_Block* b : it->second)
+      if (ym_name_matches(b->name(), name)) return b;
+    return nullptr;
+  }
+  // b has just been appended to the drawing's block list.
+  void appended(YM_Block* b) {
+    const YM_String& s = b->name();
+    if (!s.is_ascii()) return;  // matches no name
+    if (const char* bytes = s.ascii()) {
+      by_key_[key(bytes)].push_back(b);
+      return;
+    }
+    const YM_String narrow(s);
+    if (narrow.ascii()) by_key_[key(narrow.ascii())].push_back(b);
+  }
+
+ private:
+  static std::string key(const char* name) {
+    std::string k(name);
+    for (char& c : k)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return k;
+  }
+  std::unordered_map<std::string, std::vector<YM_Block*>> by_key_;
+};
+
 // Nothing of an import or a simplification is recorded: the objects it makes (copies of
 // records and blocks) are no creations of a command.
 class Unrecorded {
@@ -147,17 +190,23 @@ class Unrecorded {
 
 bool api_ym_simplify_drawing(YM_Drawing& drawing) {
   Unrecorded quiet;
+  // Every block of the list with its number of live references, made once; a deleted
+  // block leaves the table. Each round counts again from the live references themselves:
+  // deleting a block deletes its members, and with them references that no walk of the
+  // members would find (those held by exploded copies, for one).
+  std::unordered_map<const YM_Block*, long> refs;
+  refs.reserve(static_cast<std::size_t>(drawing.block_list().count()));
+  for (YM_Object* o = drawing.block_list().get_head(); o; o = o->next())
+    if (o->object_id() == YM_Object::kIdBlock) refs.emplace(static_cast<YM_Block*>(o), 0);
   bool dropped = false;
-  for (;;) {
-    std::unordered_map<const YM_Block*, long> refs;
-    for (YM_Object* o = drawing.block_list().get_head(); o; o = o->next())
-      if (o->object_id() == YM_Object::kIdBlock) refs.emplace(static_cast<YM_Block*>(o), 0);
-    if (refs.empty()) break;
+  std::vector<YM_Block*> unshown;
+  while (!refs.empty()) {
+    for (auto& r : refs) r.second = 0;
     YM_Insert::for_each_live([&](const YM_Insert& i) {
       auto it = refs.find(i.block());
       if (it != refs.end()) ++it->second;
     });
-    std::vector<YM_Block*> unshown;
+    unshown.clear();
     for (YM_Object* o = drawing.block_list().get_head(); o; o = o->next()) {
       if (o->object_id() != YM_Object::kIdBlock || o == drawing.temp_block()) continue;
       if (refs[static_cast<YM_Block*>(o)] == 0) unshown.push_back(static_cast<YM_Block*>(o));
@@ -167,6 +216,7 @@ bool api_ym_simplify_drawing(YM_Drawing& drawing) {
     // round counts again.
     for (YM_Block* b : unshown) {
       drawing.block_list().remove(b);
+      refs.erase(b);
       delete b;
     }
     dropped = true;
@@ -186,6 +236,7 @@ bool api_ym_insert_layer(YM_Drawing& target, YM_Drawing& source, const char* lay
   api_ym_simplify_drawing(source);
   std::vector<YM_Drawable*> moving;
   std::unordered_set<const YM_Drawable*> moving_set;
+  moving_set.reserve(static_cast<std::size_t>(found.get_count()));
   for (void* p : found) {
     auto* e = static_cast<YM_Drawable*>(p);
     auto f = [&](YM_Drawable* d) { moving_set.insert(d); };
@@ -207,10 +258,10 @@ bool api_ym_insert_layer(YM_Drawing& target, YM_Drawing& source, const char* lay
   }
 
   // The entities leave the source's operations, then the source.
+  const std::unordered_set<const void*> gone(moving.begin(), moving.end());
   for (void* p : g_operation_list) {
     auto* op = static_cast<YM_Operation*>(p);
-    if (op->drawing() != &source) continue;
-    for (YM_Drawable* e : moving) op->forget_entity(e);
+    if (op->drawing() == &source) op->forget_entities(gone);
   }
   for (YM_Drawable* e : moving) {
     if (source.open_group == e) source.open_group = nullptr;
@@ -228,23 +279,29 @@ bool api_ym_insert_layer(YM_Drawing& target, YM_Drawing& source, const char* lay
   };
   for (YM_Drawable* e : moving) walk_entity(e, collect);
   std::unordered_set<const YM_Insert*> target_side(target_inserts.begin(), target_inserts.end());
+  // Every live reference by its block, gathered once: whether a block is shown by anything
+  // that stays is then a look at its own references only.
+  std::unordered_map<const YM_Block*, std::vector<const YM_Insert*>> refs_of;
+  YM_Insert::for_each_live([&](const YM_Insert& i) { refs_of[i.block()].push_back(&i); });
   std::unordered_map<YM_Block*, YM_Block*> blocks;  // source block -> target block
   std::vector<YM_Block*> copied;                    // new blocks of the target
+  Block_Index target_blocks(target);
   for (std::size_t k = 0; k < target_inserts.size(); ++k) {
     YM_Block* b = target_inserts[k]->block();
     if (!b || blocks.count(b) || !Record_Map::holds(source.block_list(), b)) continue;
     YM_Block* tb = nullptr;
-    if (const char* name = b->name().ascii()) tb = target.find_block(name);
+    if (const char* name = b->name().ascii()) tb = target_blocks.find(name);
     if (tb) {
       blocks[b] = tb;
       continue;
     }
     // Shown by anything that stays (an insert of the source, of a third drawing, or of a
     // history): copied; otherwise moved.
+    // (Copies made here show b only through cloned members, which are target side.)
     bool shown_elsewhere = false;
-    YM_Insert::for_each_live([&](const YM_Insert& i) {
-      if (i.block() == b && !target_side.count(&i)) shown_elsewhere = true;
-    });
+    if (auto r = refs_of.find(b); r != refs_of.end())
+      for (const YM_Insert* i : r->second)
+        if (!target_side.count(i)) shown_elsewhere = true;
     YM_Block* dest = b;
     if (shown_elsewhere || b == source.temp_block()) {
       YM_Object* clone = nullptr;
@@ -257,6 +314,7 @@ bool api_ym_insert_layer(YM_Drawing& target, YM_Drawing& source, const char* lay
       source.block_list().remove(b);
     }
     target.block_list().add_tail(dest);
+    target_blocks.appended(dest);
     blocks[b] = dest;
     for (YM_Object* o = dest->object_list().get_head(); o; o = o->next()) {
       if (!o->is_drawable()) continue;

@@ -282,6 +282,8 @@ class YM_Operation {
   // view's display list and every tool's snapping state and feedback first, so nothing
   // reads it after the history or the drawing frees it.
   void forget_entity(YM_Drawable* e);
+  // The same for many entities at once: each list is walked once, not once per entity.
+  void forget_entities(const std::unordered_set<const void*>& gone);
 
   // ---- tool feedback on the window -------------------------------------------------------
   // XOR feedback of every tool taken off the window (before a partial repaint paints

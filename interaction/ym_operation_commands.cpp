@@ -374,6 +374,13 @@ void carry_out(const Deletion& plan, YM_Drawing& drawing, Gx_Void_List& selectio
 
 }  // namespace
 
+void YM_Operation::forget_entities(const std::unordered_set<const void*>& gone) {
+  if (gone.empty()) return;
+  forget_in(selection_, gone);
+  for (YM_Draw_Render* v = views_.head(); v; v = v->next()) v->forget_entities(gone);
+  forget_tools_references_(gone);
+}
+
 bool YM_Operation::delete_selection() {
   is_modified_ = true;
   Gx_Void_List doomed(selection_);

@@ -251,6 +251,22 @@ TEST_P(List_Layer_Import, RecordsOfTheSameNameInTheTargetAreUsed) {
   EXPECT_EQ(objects(target().block_list()), std::vector<YM_Object*>{tb});
 }
 
+TEST_P(List_Layer_Import, ATargetBlockIsUsedOnlyWhenItsWholeNameMatches) {
+  // A letter as the second byte of a two-byte GBK character keeps its case: these two
+  // names differ; a name that is a plain prefix differs too.
+  YM_Layer* a = layer_in(source(), "A");
+  YM_Block* gbk = block(source(), "\xB0\x41x");
+  YM_Block* longer = block(source(), "Bx");
+  auto* i1 = on(source(), a, insert_of(gbk));
+  auto* i2 = on(source(), a, insert_of(longer));
+  YM_Block* tgbk = block(target(), "\xB0\x61X");
+  YM_Block* tb = block(target(), "b");
+  ASSERT_TRUE(api_ym_insert_layer(target(), source(), "A"));
+  EXPECT_EQ(i1->block(), gbk);
+  EXPECT_EQ(i2->block(), longer);
+  EXPECT_EQ(objects(target().block_list()), (std::vector<YM_Object*>{tgbk, tb, gbk, longer}));
+}
+
 TEST_P(List_Layer_Import, NestedBlocksFollowAndSharedOnesAreCopied) {
   YM_Layer* a = layer_in(source(), "A");
   YM_Layer* other = layer_in(source(), "other");

@@ -293,21 +293,37 @@ TEST_F(Snap_Test, SnapPositionForTheHost) {
   EXPECT_FALSE(api_get_snap_pos(loose, Gx_Pt(5, 6, 0), snapped, type, entities));
 }
 
-TEST_F(Snap_Test, AnEntityLeavingTheDrawingLeavesTheSnappingState) {
+// Forgotten alone (forget_entity) or among others in one call (forget_entities).
+class Snap_Forget : public Snap_Test, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Snap_Forget, AnEntityLeavingTheDrawingLeavesTheSnappingState) {
   Pick_Probe* probe = shown_probe(box(0, 0, 10, 10), 14, Gx_Pt(10, 10, 0));
+  Pick_Probe* stays = shown_probe(box(40, 40, 50, 50), 14, Gx_Pt(50, 50, 0));
+  if (!view().display_list().contains(stays)) view().display_list().add(stays);
+  op().selection().add(probe);
+  op().selection().add(stays);
   tool->at(Gx_Pt(10, 9, 0));
   tool->highlight_relation();
   ASSERT_NE(tool->get_relation(), nullptr);
-  op().forget_entity(probe);
+  if (GetParam())
+    op().forget_entities({probe});
+  else
+    op().forget_entity(probe);
   EXPECT_EQ(tool->get_relation(), nullptr);
   EXPECT_TRUE(tool->queue_list().is_empty());
   EXPECT_FALSE(view().display_list().contains(probe));
   EXPECT_TRUE(tool->hint_rubber().old_list().is_empty()) << "its highlight went too";
+  EXPECT_FALSE(op().selection().contains(probe));
+  EXPECT_TRUE(op().selection().contains(stays)) << "only what leaves is forgotten";
+  EXPECT_TRUE(view().display_list().contains(stays));
   drawing().open_obj_list().remove(probe);
   delete probe;
   tool->at(Gx_Pt(10, 9, 0));  // reads nothing freed (ASan)
   EXPECT_EQ(tool->get_relation(), nullptr);
+  op().selection().remove_all();
 }
+INSTANTIATE_TEST_SUITE_P(Ways, Snap_Forget, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "as_a_set" : "alone"; });
 
 // Undo removes the line a session made; the tool's relations, queue and hints about it
 // and the view's display list must not keep it (the history frees it later).
