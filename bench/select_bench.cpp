@@ -6,7 +6,8 @@
 //   SelectOneByOne/N    clear, then add_entity_to_selection of every line
 //   RectSelect/N/kind   rect_select of a box holding the whole scene (0 window, 1
 //                       crossing), and (2) a crossing box through the middle of the scene,
-//                       where the lines its edges cut take the exact test
+//                       where the lines its edges cut take the exact test, and (3) a
+//                       small crossing box of 20 x 20 units about the scene's centre
 //   DeleteTenth/N       delete_object_list of every tenth line while recording, then undo,
 //                       redo and undo again (the scene is as before after each iteration)
 //   ZoomAll/N           zoom_all
@@ -133,6 +134,10 @@ void BM_RectSelect(benchmark::State& state) {
     p1 = Gx_Pt(kWidth * 0.75, kHeight * 0.75);
     p2 = Gx_Pt(kWidth * 0.25, kHeight * 0.25);
   }
+  if (kind == 3) {
+    p1 = Gx_Pt(kWidth * 0.5 + 10, kHeight * 0.5 + 10);
+    p2 = Gx_Pt(kWidth * 0.5 - 10, kHeight * 0.5 - 10);
+  }
   double seconds = 0.0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -183,7 +188,7 @@ void BM_ZoomAll(benchmark::State& state) {
 void arguments(benchmark::internal::Benchmark* b, bool with_kind) {
   for (int n : {10000, 100000, 1000000}) {
     if (with_kind)
-      for (int k : {0, 1, 2}) b->Args({n, k});
+      for (int k : {0, 1, 2, 3}) b->Args({n, k});
     else
       b->Args({n});
   }

@@ -28,11 +28,17 @@ bool same_pixel(const POINT& a, const POINT& b) {
   return a.x == b.x && a.y == b.y;
 }
 
+// The device point of p, local to this file so that the loops below inline it (the
+// exported ym_device_point cannot be inlined across the library's interface).
+inline POINT device_point(const Gx_Pt& p, const Gx_Tran& view) {
+  const Gx_Pt d = p * view;
+  return POINT{to_device(d.x), to_device(d.y)};
+}
+
 }  // namespace
 
 POINT ym_device_point(const Gx_Pt& p, const Gx_Tran& view) {
-  const Gx_Pt d = p * view;
-  return POINT{to_device(d.x), to_device(d.y)};
+  return device_point(p, view);
 }
 
 int ym_edge_pixels_dc(const Gx_Pt* pts, int n, const Gx_Tran& view, std::vector<POINT>& out) {
@@ -40,7 +46,7 @@ int ym_edge_pixels_dc(const Gx_Pt* pts, int n, const Gx_Tran& view, std::vector<
   if (!pts || n < 2) return 0;
   POINT last{0, 0};
   for (int i = 0; i < n; ++i) {
-    const POINT p = ym_device_point(pts[i], view);
+    const POINT p = device_point(pts[i], view);
     if (!out.empty() && same_pixel(p, last)) continue;
     out.push_back(p);
     last = p;
@@ -57,17 +63,17 @@ int ym_append_edge_pixels_surface(const Gx_Pt* pts, int n, const Gx_Tran& view,
                                   std::vector<POINT>& out) {
   if (!pts || n < 2) return 0;
   const std::size_t start = out.size();
-  out.push_back(ym_device_point(pts[0], view));
+  out.push_back(device_point(pts[0], view));
   POINT last{0, 0};  // last kept interior pixel
   bool have_last = false;
   for (int i = 1; i < n - 1; ++i) {
-    const POINT p = ym_device_point(pts[i], view);
+    const POINT p = device_point(pts[i], view);
     if (have_last && same_pixel(p, last)) continue;
     out.push_back(p);
     last = p;
     have_last = true;
   }
-  out.push_back(ym_device_point(pts[n - 1], view));
+  out.push_back(device_point(pts[n - 1], view));
   return static_cast<int>(out.size() - start);
 }
 
@@ -112,7 +118,7 @@ void ym_draw_ptset_wide(const Gx_Pt* pts, int n, YM_Draw_Node* node, long color,
   } else if (pts && n >= 2) {
     std::vector<POINT>& buf = scratch();
     buf.clear();
-    for (int i = 0; i < n; ++i) buf.push_back(ym_device_point(pts[i], view));
+    for (int i = 0; i < n; ++i) buf.push_back(device_point(pts[i], view));
     Polyline(dc, buf.data(), static_cast<int>(buf.size()));
   }
   if (arrow) ym_draw_direction_arrow(pts, n, color, qdc, view);

@@ -1,6 +1,7 @@
 #include "entities/ym_drawable.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/ym_context.h"
 #include "core/ym_drawing.h"
@@ -25,33 +26,48 @@ constexpr char kNoLayer[] = "~No layer";
 
 YM_Drawable::YM_Drawable(const YM_Drawable& other)
     : YM_Object(other),
-      closed_(other.closed_),
       general_(other.general_),
-      string_(other.string_),
+      closed_(other.closed_),
       status_(other.status_),
-      owner_(other.owner_),
-      draw_node_(nullptr),
-      draw_precision_(other.draw_precision_),
-      rect_(other.rect_) {}
+      rect_(other.rect_) {
+  copy_extra_(other);
+}
+
+void YM_Drawable::copy_extra_(const YM_Drawable& other) {
+  // The display node is never shared: the copy has none until its next build_draw.
+  if (!other.extra_ || (other.extra_->string.kind == 0 && !other.extra_->owner &&
+                        other.extra_->draw_precision == 0)) {
+    if (extra_) {
+      extra_->string = YM_String::kNull;
+      extra_->owner = nullptr;
+      extra_->draw_precision = 0;
+    }
+    return;
+  }
+  Extra_& e = extra();
+  e.string = other.extra_->string;
+  e.owner = other.extra_->owner;
+  e.draw_precision = other.extra_->draw_precision;
+}
 
 YM_Drawable& YM_Drawable::operator=(const YM_Drawable& other) {
   if (this == &other) return *this;
   YM_Object::operator=(other);
   closed_ = other.closed_;
   general_ = other.general_;
-  string_ = other.string_;
   status_ = other.status_;
-  owner_ = other.owner_;
   delete_draw_node();
-  draw_precision_ = other.draw_precision_;
+  copy_extra_(other);
   rect_ = other.rect_;
   ym_note_box_change();
   return *this;
 }
 
 YM_Drawable::~YM_Drawable() {
-  delete draw_node_;
-  draw_node_ = nullptr;
+  if (extra_) {
+    delete extra_->draw_node;
+    extra_->draw_node = nullptr;
+  }
 }
 
 bool YM_Drawable::copy_to(YM_Object*& target) {
@@ -59,7 +75,7 @@ bool YM_Drawable::copy_to(YM_Object*& target) {
   // Every caller hands a target of its own entity class, so it is a drawable.
   YM_Drawable* t = static_cast<YM_Drawable*>(target);
   t->closed_ = closed_;
-  t->owner_ = owner_;
+  t->owner(owner());
   Gx_Rect r;
   r.set_two_points(Gx_Pt(std::min(rect_.lt.x, rect_.rb.x), std::max(rect_.lt.y, rect_.rb.y), 0.0),
                    Gx_Pt(std::max(rect_.lt.x, rect_.rb.x), std::min(rect_.lt.y, rect_.rb.y), 0.0));
@@ -127,7 +143,7 @@ const char* YM_Drawable::get_string(int code) {
     case ym_entity_code::kLayerName:
       return general_.layer() ? general_.layer()->get_string(ym_layer_code::kName) : kNoLayer;
     default:
-      return string_.ascii();
+      return std::as_const(*this).string().ascii();
   }
 }
 
@@ -149,7 +165,8 @@ void YM_Drawable::set_int(long code, long value) {
   switch (code) {
     case ym_entity_code::kColor:
       general_.color(value);
-      if (draw_node_) draw_node_->color(value);  // the node's writer applies its colour rule
+      if (YM_Draw_Node* node = draw_node())
+        node->color(value);  // the node's writer applies its colour rule
       return;
     case ym_entity_code::kDisplayWidth:
       general_.display_width(value);
@@ -181,7 +198,7 @@ void YM_Drawable::set_string(long code, const char* value) {
       return;
     }
     case ym_entity_code::kOwnString:
-      if (value) string_ = value;
+      if (value) string() = value;
       return;
     default:
       YM_Object::set_string(code, value);
@@ -203,7 +220,7 @@ void YM_Drawable::draw(HDC, Gx_Qdc&, Gx_Tran&) {}
 void YM_Drawable::translate(const Gx_Tran& tran, short mode) {
   // Each node kind moves only the geometry it holds (point sets by their kind, the
   // children of a container); kinds without own geometry are left alone.
-  if (mode == 1 && draw_node_) draw_node_->translate_geometry(tran);
+  if (YM_Draw_Node* node = draw_node(); mode == 1 && node) node->translate_geometry(tran);
   rect_.translate(tran);
   ym_note_box_change();
 }
@@ -213,11 +230,14 @@ void YM_Drawable::rebuild(YM_Drawing*) {}
 // ---- display node ------------------------------------------------------------------------
 
 void YM_Drawable::set_draw_node(YM_Draw_Node* node) {
-  if (node != draw_node_) {
-    delete draw_node_;
-    draw_node_ = node;
+  if (node != draw_node()) {
+    if (!extra_ && node) extra();
+    if (extra_) {
+      delete extra_->draw_node;
+      extra_->draw_node = node;
+    }
   }
-  if (draw_node_) draw_node_->flag(static_cast<char>(status_));
+  if (node) node->flag(static_cast<char>(status_));
 }
 
 void YM_Drawable::build_draw_node_with_ltype(Gx_Pt_Set& points) {
@@ -232,7 +252,7 @@ void YM_Drawable::build_draw_node_with_ltype(Gx_Pt_Set& points) {
 
 void YM_Drawable::flag(unsigned short s) {
   status_ = s;
-  if (draw_node_) draw_node_->flag(static_cast<char>(s));
+  if (YM_Draw_Node* node = draw_node()) node->flag(static_cast<char>(s));
 }
 
 unsigned short YM_Drawable::flag() const {
@@ -271,7 +291,8 @@ void YM_Drawable::set_layer(unsigned short id, YM_Drawing& drawing) {
 }
 
 long YM_Drawable::get_draw_precision() const {
-  return draw_precision_ > 0 ? draw_precision_ : get_def_draw_precision();
+  const long own = draw_precision();
+  return own > 0 ? own : get_def_draw_precision();
 }
 
 long YM_Drawable::get_def_draw_precision() const {

@@ -46,6 +46,8 @@
 // member EXCEPT the display node, which the copy does not share (it has none until its
 // next build_draw).
 
+#include <memory>
+
 #include "core/ym_object.h"
 #include "core/ym_string.h"
 #include "entities/ym_general.h"
@@ -109,7 +111,7 @@ class YM_Drawable : public YM_Object {
   // ---- display node ------------------------------------------------------------------
   // The root of the display list, owned; null when the entity paints its point set
   // directly.
-  YM_Draw_Node* draw_node() const { return draw_node_; }
+  YM_Draw_Node* draw_node() const { return extra_ ? extra_->draw_node : nullptr; }
   // Replaces the display node: the old one is deleted (unless it is `node` itself) and
   // the entity owns `node` (null: no node). The node's flag receives the status.
   void set_draw_node(YM_Draw_Node* node);
@@ -128,8 +130,10 @@ class YM_Drawable : public YM_Object {
   // ---- fields ------------------------------------------------------------------------
   YM_General& general() { return general_; }
   const YM_General& general() const { return general_; }
-  YM_String& string() { return string_; }
-  const YM_String& string() const { return string_; }
+  // The writable string is made on first use and stays at one address for the entity's
+  // life; the reader answers the empty string while none was made.
+  YM_String& string() { return extra().string; }
+  const YM_String& string() const { return extra_ ? extra_->string : YM_String::kNull; }
   // The writable box advances the box epoch (core/ym_box_epoch.h): whoever takes it may
   // change it. Readers that change nothing use the const form.
   Gx_Rect& rect() {
@@ -137,10 +141,14 @@ class YM_Drawable : public YM_Object {
     return rect_;
   }
   const Gx_Rect& rect() const { return rect_; }
-  YM_Drawable* owner() const { return owner_; }
-  void owner(YM_Drawable* o) { owner_ = o; }
-  long draw_precision() const { return draw_precision_; }
-  void draw_precision(long p) { draw_precision_ = p; }
+  YM_Drawable* owner() const { return extra_ ? extra_->owner : nullptr; }
+  void owner(YM_Drawable* o) {
+    if (o || extra_) extra().owner = o;
+  }
+  long draw_precision() const { return extra_ ? extra_->draw_precision : 0; }
+  void draw_precision(long p) {
+    if (p != 0 || extra_) extra().draw_precision = p;
+  }
   // The closed flag (set by YM_Geom::SetClosed, copied by copy_to).
   bool IsClosed() const { return closed_; }
 
@@ -170,14 +178,32 @@ class YM_Drawable : public YM_Object {
   YM_Drawable(const YM_Drawable& other);
   YM_Drawable& operator=(const YM_Drawable& other);
 
+ private:
+  // The attribute record comes first so that the closed flag and the status sit in its
+  // tail padding (it is potentially overlapping; the compiler copies only its own bytes).
+  [[no_unique_address]] YM_General general_;
+
+ protected:
   bool closed_ = false;
 
  private:
-  YM_General general_;
-  YM_String string_;
   unsigned short status_ = 1;
-  YM_Drawable* owner_ = nullptr;
-  YM_Draw_Node* draw_node_ = nullptr;  // owned
-  long draw_precision_ = 0;
+
+  // The fields most entities never set, in one record made on first write: the own
+  // string, the owner, the draw precision and the display node (owned). A plain entity
+  // carries one null pointer for all four.
+  struct Extra_ {
+    YM_String string;
+    YM_Drawable* owner = nullptr;
+    YM_Draw_Node* draw_node = nullptr;  // owned
+    long draw_precision = 0;
+  };
+  // The own fields of other into this entity's record (none made when other has none).
+  void copy_extra_(const YM_Drawable& other);
+  Extra_& extra() {
+    if (!extra_) extra_ = std::make_unique<Extra_>();
+    return *extra_;
+  }
+  std::unique_ptr<Extra_> extra_;
   Gx_Rect rect_;
 };

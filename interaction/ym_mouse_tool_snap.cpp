@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "core/ym_globals.h"
 #include "core/ym_object.h"
@@ -58,8 +59,14 @@ void YM_Mouse_Tool::create_relation() {
   const bool image_needs_key = op->image_snap_needs_key();
   const bool key_held = key_down(VK_CONTROL) || key_down(VK_SHIFT);
 
-  for (Gx_Void_Node* n = view->display_list().head; n; n = n->next) {
-    auto* e = static_cast<YM_Drawable*>(n->data);
+  // The display-list entries the cursor may reach, in display-list order, from the view's
+  // spatial index; the box test below decides as before.
+  Gx_Rect reach;
+  reach.lt = Gx_Pt(cursor_point_.x - tol, cursor_point_.y + tol, 0.0);
+  reach.rb = Gx_Pt(cursor_point_.x + tol, cursor_point_.y - tol, 0.0);
+  std::vector<YM_Drawable*> near;
+  view->display_entities_near(reach, near);
+  for (YM_Drawable* e : near) {
     if (!e) continue;
     try {
       if (!in_reach(std::as_const(*e).rect(), cursor_point_, tol)) continue;

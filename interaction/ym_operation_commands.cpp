@@ -162,9 +162,17 @@ bool YM_Operation::rect_select(const Gx_Pt& p1, const Gx_Pt& p2, bool) {
   long first = 0;  // the kind of the last entity taken
   int filter = 0;  // -1: template data only, 1: other data only
   YM_Object_List& list = drawing_->get_active_object_list();
-  for (YM_Object* o = list.get_head(); o; o = o->next()) {
-    if (!o->is_drawable()) continue;
-    auto* e = static_cast<YM_Drawable*>(o);
+  // Only entities whose boxes meet the selection box can be taken: the current view's
+  // spatial index names them, in list order (a copy: the question below may let the host
+  // paint, which queries the index again). Without a view, every entity is looked at.
+  std::vector<YM_Drawable*> near;
+  if (YM_Draw_Render* view = cur_draw_render()) {
+    near = view->entities_near(list, box);
+  } else {
+    for (YM_Object* o = list.get_head(); o; o = o->next())
+      if (o->is_drawable()) near.push_back(static_cast<YM_Drawable*>(o));
+  }
+  for (YM_Drawable* e : near) {
     const long excluded = e->host_tags[kHostTagNoRectSelect];
     if (excluded == 1 || excluded == 2) continue;
     const long kind = template_kind(*e);

@@ -56,6 +56,15 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
   always_.clear();
   uncullable_.clear();
   sizes_.clear();
+  // The list's count bounds the entities: room for exactly that many, rather than the
+  // up to twice as much that growing one by one leaves behind.
+  if (list.count() > 0) {
+    const auto n = static_cast<std::size_t>(list.count());
+    entities_.reserve(n);
+    boxes_.reserve(n);
+    flags_.reserve(n);
+    sizes_.reserve(n);
+  }
   for (const YM_Object* o = list.get_head(); o; o = o->next()) {
     if (!o->is_drawable()) continue;
     const auto* e = static_cast<const YM_Drawable*>(o);
@@ -65,6 +74,7 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
     unsigned char flag = uncullable_kind(*e) ? kUncullable : 0;
     Box b{-kInf, -kInf, kInf, kInf};
     if (finite_box(r)) {
+      if (r.lt.x <= r.rb.x && r.rb.y <= r.lt.y) flag |= kNormal;
       b = Box{down(std::min(r.lt.x, r.rb.x)), down(std::min(r.lt.y, r.rb.y)),
               up(std::max(r.lt.x, r.rb.x)), up(std::max(r.lt.y, r.rb.y))};
       if (!std::isfinite(b.lo_x) || !std::isfinite(b.lo_y) || !std::isfinite(b.hi_x) ||
@@ -145,41 +155,82 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
   }
 }
 
-bool YM_Box_Index::meets_(std::uint32_t i, const Gx_Rect& box, bool keep_uncullable) const {
-  if (keep_uncullable && (flags_[i] & kUncullable)) return true;
+bool YM_Box_Index::meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const {
+  if (mode == Mode::kCandidates) return true;
+  if (mode == Mode::kMeetsOrUncullable && (flags_[i] & kUncullable)) return true;
+  if (flags_[i] & kNormal) {
+    // Held by the query box: both are normal, so they meet whichever way y is read.
+    const Box& b = boxes_[i];
+    if (b.lo_x >= inner_.lo_x && b.hi_x <= inner_.hi_x && b.lo_y >= inner_.lo_y &&
+        b.hi_y <= inner_.hi_y)
+      return true;
+  }
   return ym_box_meets(static_cast<const YM_Drawable*>(entities_[i])->rect(), box);
 }
 
-void YM_Box_Index::linear_(const Gx_Rect& box, const Box& q, bool keep_uncullable) {
+void YM_Box_Index::linear_(const Gx_Rect& box, const Box& q, Mode mode) {
   const bool floats = q.lo_x == q.lo_x;  // a query box of finite floats preselects
-  for (std::uint32_t i = 0; i < entities_.size(); ++i) {
+  // The entities whose boxes the exact test will read are scattered over the heap: ask
+  // for the box of the one some places ahead while this one is tested.
+  constexpr std::uint32_t kAhead = 16;
+  const auto n = static_cast<std::uint32_t>(entities_.size());
+  for (std::uint32_t i = 0; i < n; ++i) {
+    if (mode != Mode::kCandidates && i + kAhead < n) {
+      const Box& b = boxes_[i + kAhead];
+      const bool held = b.lo_x >= inner_.lo_x && b.hi_x <= inner_.hi_x && b.lo_y >= inner_.lo_y &&
+                        b.hi_y <= inner_.hi_y;
+      if (!held)
+        __builtin_prefetch(&static_cast<const YM_Drawable*>(entities_[i + kAhead])->rect());
+    }
     if (floats && !(flags_[i] & (kAlways | kUncullable))) {
       const Box& b = boxes_[i];
       if (b.lo_x > q.hi_x || b.hi_x < q.lo_x || b.lo_y > q.hi_y || b.hi_y < q.lo_y) continue;
     }
-    if (meets_(i, box, keep_uncullable)) answer_.push_back(entities_[i]);
+    if (meets_(i, box, mode)) answer_.push_back(entities_[i]);
   }
+}
+
+void YM_Box_Index::refresh_(const YM_Object_List& list) {
+  if (list_ == &list && count_ == list.count() && epoch_ == ym_box_epoch()) return;
+  // Forgotten first: a rebuild that fails part way leaves an index that rebuilds again.
+  list_ = nullptr;
+  rebuild_(list);
+  list_ = &list;
+  count_ = list.count();
+  epoch_ = ym_box_epoch();
 }
 
 const std::vector<YM_Drawable*>& YM_Box_Index::query(const YM_Object_List& list, const Gx_Rect& box,
                                                      bool keep_uncullable) {
-  if (list_ != &list || count_ != list.count() || epoch_ != ym_box_epoch()) {
-    rebuild_(list);
-    list_ = &list;
-    count_ = list.count();
-    epoch_ = ym_box_epoch();
-  }
+  refresh_(list);
+  run_(box, keep_uncullable ? Mode::kMeetsOrUncullable : Mode::kMeets);
+  return answer_;
+}
+
+const std::vector<YM_Drawable*>& YM_Box_Index::candidates(const YM_Object_List& list,
+                                                          const Gx_Rect& box) {
+  refresh_(list);
+  run_(box, Mode::kCandidates);
+  return answer_;
+}
+
+void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
   answer_.clear();
-  if (entities_.empty()) return answer_;
+  if (entities_.empty()) return;
+  const bool keep_uncullable = mode == Mode::kMeetsOrUncullable;
 
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
   Box q{kNaN, kNaN, kNaN, kNaN};
-  if (finite_box(box))
+  inner_ = Box{1, 1, 0, 0};
+  if (finite_box(box)) {
     q = Box{down(std::min(box.lt.x, box.rb.x)), down(std::min(box.lt.y, box.rb.y)),
             up(std::max(box.lt.x, box.rb.x)), up(std::max(box.lt.y, box.rb.y))};
+    if (box.lt.x <= box.rb.x && box.rb.y <= box.lt.y)
+      inner_ = Box{up(box.lt.x), up(box.rb.y), down(box.rb.x), down(box.lt.y)};
+  }
   if (!(q.lo_x == q.lo_x) || gx_ == 0) {
-    linear_(box, q, keep_uncullable);
-    return answer_;
+    linear_(box, q, mode);
+    return;
   }
   // Cells the query reaches. A filed entity is at most a cell wide and high and filed by
   // its lower corner, so one that meets the box has its lower corner at most a cell below
@@ -192,8 +243,8 @@ const std::vector<YM_Drawable*>& YM_Box_Index::query(const YM_Object_List& list,
   const long cy1 = std::min(gy_ - 1, cell_of(q.hi_y, y0_, cell_, gy_));
   const long cells = (cx1 >= cx0 && cy1 >= cy0) ? (cx1 - cx0 + 1) * (cy1 - cy0 + 1) : 0;
   if (2 * cells > gx_ * gy_) {
-    linear_(box, q, keep_uncullable);
-    return answer_;
+    linear_(box, q, mode);
+    return;
   }
 
   // Mark the candidates that pass the float test, then collect them in list order.
@@ -220,8 +271,7 @@ const std::vector<YM_Drawable*>& YM_Box_Index::query(const YM_Object_List& list,
       const auto i =
           static_cast<std::uint32_t>(wd * 64 + static_cast<unsigned>(__builtin_ctzll(bits)));
       bits &= bits - 1;
-      if (meets_(i, box, keep_uncullable)) answer_.push_back(entities_[i]);
+      if (meets_(i, box, mode)) answer_.push_back(entities_[i]);
     }
   }
-  return answer_;
 }

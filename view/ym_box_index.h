@@ -12,8 +12,9 @@
 //
 // Answers: exactly what a walk of the list would give, in list order: the entities whose
 // rect() meets the box by ym_box_meets (the float boxes only preselect; the exact test
-// runs on every candidate), and, when asked, the kinds the paint loops paint whatever
-// their boxes (70, 100, 101).
+// runs on every candidate except those whose boxes are normal and held by the query box
+// with room to spare for the rounding, which meet it by that test in either reading of y),
+// and, when asked, the kinds the paint loops paint whatever their boxes (70, 100, 101).
 //
 // Staying current: the index records the list, its count and the box epoch
 // (core/ym_box_epoch.h) it was built at, and rebuilds itself on the next query after any
@@ -38,6 +39,19 @@ class YM_Box_Index {
   // entities of the kinds 70, 100 and 101 when keep_uncullable is set, in list order.
   const std::vector<YM_Drawable*>& query(const YM_Object_List& list, const Gx_Rect& box,
                                          bool keep_uncullable);
+  // The entities of `list` that may meet `box`, in list order, for callers with a box test
+  // of their own: every entity whose box, taken between the smaller and the larger of its
+  // corners' coordinates on each axis, meets `box` so taken (touching included) is in the
+  // answer, together with every entity whose box has a coordinate that is not finite; others
+  // may be (the float boxes preselect, nothing more). A box with a coordinate that is not
+  // finite answers every entity.
+  const std::vector<YM_Drawable*>& candidates(const YM_Object_List& list, const Gx_Rect& box);
+
+  // Every entity of `list` (its drawables), in list order, as the index holds them.
+  const std::vector<YM_Drawable*>& entities(const YM_Object_List& list) {
+    refresh_(list);
+    return entities_;
+  }
 
   // Drops what was built (the next query rebuilds).
   void reset() { list_ = nullptr; }
@@ -49,7 +63,10 @@ class YM_Box_Index {
   struct Box {
     float lo_x, lo_y, hi_x, hi_y;
   };
-  enum : unsigned char { kUncullable = 1, kAlways = 2 };
+  // kNormal: a finite box with lt.x <= rb.x and rb.y <= lt.y, which meets every normal
+  // query box that holds it, so a query whose inner float box holds its float box takes
+  // it without reading the entity.
+  enum : unsigned char { kUncullable = 1, kAlways = 2, kNormal = 4 };
   // A position with a copy of its box, so that scanning a cell or the wide entities reads
   // memory in sequence.
   struct Filed {
@@ -57,9 +74,18 @@ class YM_Box_Index {
     std::uint32_t i;
   };
 
+  // How a query treats the entities the float boxes preselect.
+  enum class Mode { kMeets, kMeetsOrUncullable, kCandidates };
+
+  void refresh_(const YM_Object_List& list);
   void rebuild_(const YM_Object_List& list);
-  void linear_(const Gx_Rect& box, const Box& q, bool keep_uncullable);
-  bool meets_(std::uint32_t i, const Gx_Rect& box, bool keep_uncullable) const;
+  void run_(const Gx_Rect& box, Mode mode);
+  void linear_(const Gx_Rect& box, const Box& q, Mode mode);
+  bool meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const;
+
+  // The query being run: its box rounded inward to floats (lo above hi when it holds
+  // nothing or the query box is not normal).
+  Box inner_{1, 1, 0, 0};
 
   const YM_Object_List* list_ = nullptr;
   long count_ = -1;

@@ -209,12 +209,14 @@ bool YM_Draw_Render::display_listed_(const void* e) {
 
 void YM_Draw_Render::display_append_once_(YM_Drawable* e) {
   if (display_listed_(e)) return;
+  ++display_version_;
   display_list_.add(e);
   display_index_insert_(e);
   display_index_count_ = display_list_.count;
 }
 
 void YM_Draw_Render::forget_entities(const std::unordered_set<const void*>& gone) {
+  ++display_version_;
   for (Gx_Void_Node* n = display_list_.head; n;) {
     Gx_Void_Node* next = n->next;
     if (gone.count(n->data)) display_list_.remove_node(n);
@@ -231,6 +233,7 @@ void YM_Draw_Render::note_painted_(YM_Drawable* e) {
     return;
   }
   ++display_used_;
+  ++display_version_;
   if (display_reuse_) {
     display_reuse_->data = e;
     display_reuse_ = display_reuse_->next;
@@ -240,10 +243,94 @@ void YM_Draw_Render::note_painted_(YM_Drawable* e) {
 }
 
 void YM_Draw_Render::trim_display_list_() {
+  ++display_version_;
   while (display_list_.count > display_used_) display_list_.remove_tail();
   rendering_ = false;
   display_reuse_ = nullptr;
   display_used_ = 0;
+}
+
+void YM_Draw_Render::build_near_(const YM_Object_List* list) {
+  near_built_ = false;
+  near_entries_.clear();
+  for (void* p : display_list_) near_entries_.push_back(static_cast<YM_Drawable*>(p));
+  const std::size_t n = near_entries_.size();
+  if (n >= kNoPosition) return;  // too many to number: the caller walks the list
+  std::size_t size = 16;
+  while (size < 2 * n) size *= 2;
+  near_table_.assign(size, 0);
+  near_next_.assign(n, kNoPosition);
+  const std::size_t mask = size - 1;
+  // Later positions first, so that each chain runs in ascending order.
+  for (std::size_t k = n; k-- > 0;) {
+    const YM_Drawable* e = near_entries_[k];
+    if (!e) continue;
+    for (std::size_t i = slot_of(e, mask);; i = (i + 1) & mask) {
+      const std::uint32_t slot = near_table_[i];
+      if (slot == 0) {
+        near_table_[i] = static_cast<std::uint32_t>(k + 1);
+        break;
+      }
+      if (near_entries_[slot - 1] == e) {
+        near_next_[k] = slot - 1;
+        near_table_[i] = static_cast<std::uint32_t>(k + 1);
+        break;
+      }
+    }
+  }
+  // Entries whose entity the index holds are found through it; the others are passed on
+  // by every query.
+  near_found_.assign(n, 0);
+  if (list) {
+    for (const YM_Drawable* e : box_index_.entities(*list)) {
+      for (std::size_t i = slot_of(e, mask); near_table_[i]; i = (i + 1) & mask) {
+        const std::uint32_t first = near_table_[i] - 1;
+        if (near_entries_[first] != e) continue;
+        for (std::uint32_t k = first; k != kNoPosition; k = near_next_[k]) near_found_[k] = 1;
+        break;
+      }
+    }
+  }
+  near_outside_.clear();
+  for (std::size_t k = 0; k < n; ++k)
+    if (near_entries_[k] && !near_found_[k]) near_outside_.push_back(static_cast<std::uint32_t>(k));
+  near_built_ = true;
+  near_version_ = display_version_;
+  near_count_ = display_list_.count;
+  near_head_ = display_list_.head;
+  near_tail_ = display_list_.tail;
+  near_list_ = list;
+  near_rebuilds_ = box_index_.rebuilds();
+}
+
+void YM_Draw_Render::display_entities_near(const Gx_Rect& box, std::vector<YM_Drawable*>& out) {
+  out.clear();
+  const YM_Object_List* list = active_list_();
+  // The index first: a query may rebuild it, and what is derived here depends on it.
+  const std::vector<YM_Drawable*>* found = list ? &box_index_.candidates(*list, box) : nullptr;
+  if (!near_built_ || near_version_ != display_version_ || near_count_ != display_list_.count ||
+      near_head_ != display_list_.head || near_tail_ != display_list_.tail || near_list_ != list ||
+      near_rebuilds_ != box_index_.rebuilds())
+    build_near_(list);
+  if (!near_built_ || !found) {
+    for (void* p : display_list_)
+      if (p) out.push_back(static_cast<YM_Drawable*>(p));
+    return;
+  }
+  std::vector<std::uint32_t>& positions = near_positions_;
+  positions.clear();
+  const std::size_t mask = near_table_.size() - 1;
+  for (const YM_Drawable* e : *found) {
+    for (std::size_t i = slot_of(e, mask); near_table_[i]; i = (i + 1) & mask) {
+      const std::uint32_t first = near_table_[i] - 1;
+      if (near_entries_[first] != e) continue;
+      for (std::uint32_t k = first; k != kNoPosition; k = near_next_[k]) positions.push_back(k);
+      break;
+    }
+  }
+  positions.insert(positions.end(), near_outside_.begin(), near_outside_.end());
+  std::sort(positions.begin(), positions.end());
+  for (std::uint32_t k : positions) out.push_back(near_entries_[k]);
 }
 
 // ---- the paint loop ------------------------------------------------------------------------
@@ -283,8 +370,12 @@ void YM_Draw_Render::draw(HDC hdc) {
     // whatever their boxes) in list order, without reading the entities it leaves out.
     const std::vector<YM_Drawable*>& meeting = box_index_.query(*active_list_(), visible, true);
     for (std::size_t i = 0; i < meeting.size(); ++i) {
-      // The entities are scattered over the heap: fetch the next one while this one paints.
-      if (i + 1 < meeting.size()) __builtin_prefetch(meeting[i + 1]);
+      // The entities are scattered over the heap: fetch the ones a few places ahead (the
+      // lines of the object the checks below read) while this one paints.
+      if (i + 4 < meeting.size()) {
+        const char* ahead = reinterpret_cast<const char*>(meeting[i + 4]);
+        for (int line = 0; line < 448; line += 64) __builtin_prefetch(ahead + line);
+      }
       YM_Drawable* e = meeting[i];
       if (!ym_view_entity_visible(*e, false)) continue;
       if (e->status() == 2) continue;  // selected: shown by the overlay only

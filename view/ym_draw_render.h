@@ -69,6 +69,7 @@
 // repaints take it off the window before they paint and put it back afterwards, so that
 // the feedback shown and the feedback the rubbers count as shown stay the same.
 
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -250,6 +251,23 @@ class YM_Draw_Render {
   // A partial repaint appends only entities not listed yet, so repeated partial repaints
   // under a selection do not grow it.
   Gx_Void_List& display_list() { return display_list_; }
+  // The entries of the display list whose entities may meet the world box `box`, in
+  // display-list order and as often as they are listed, for a search with a box test of its
+  // own (snapping): every entry whose entity's box, taken between the smaller and the
+  // larger of its corners' coordinates on each axis, meets `box` so taken (touching
+  // included) is in `out`, and so is every entry whose box is not finite; others may be.
+  // Entities of the active list are found through the spatial index; the few listed
+  // entities outside it are always passed on. What is derived from the display list is
+  // rebuilt after the view's own changes to it and whenever its count or its first or last
+  // node changes; a caller that rewrites entries in place through display_list() must
+  // change the count (remove_all first, as the operation does).
+  void display_entities_near(const Gx_Rect& box, std::vector<YM_Drawable*>& out);
+  // The drawables of `list` that may meet the world box `box`, in list order (see
+  // YM_Box_Index::candidates), through the view's spatial index. Valid until the next
+  // query of the index (any paint of this view): callers that may paint copy it.
+  const std::vector<YM_Drawable*>& entities_near(const YM_Object_List& list, const Gx_Rect& box) {
+    return box_index_.candidates(list, box);
+  }
   // Drops every entry of the display list whose entity is in `gone` (entities that leave
   // the drawing).
   void forget_entities(const std::unordered_set<const void*>& gone);
@@ -338,6 +356,27 @@ class YM_Draw_Render {
   int display_used_ = 0;
   // The spatial index of the active list's entity boxes, for the paint loops and export.
   YM_Box_Index box_index_;
+  // What display_entities_near derives from the display list: its entries by position, a
+  // table of positions by entity (open addressing, 0 free, else position + 1), for each
+  // position the next one listing the same entity (or kNoPosition), and the positions
+  // whose entities the index does not hold. Built for the key below.
+  static constexpr std::uint32_t kNoPosition = 0xFFFFFFFFu;
+  std::vector<YM_Drawable*> near_entries_;
+  std::vector<std::uint32_t> near_table_;
+  std::vector<std::uint32_t> near_next_;
+  std::vector<std::uint32_t> near_outside_;
+  std::vector<std::uint32_t> near_found_;
+  std::vector<std::uint32_t> near_positions_;  // scratch of a query
+  bool near_built_ = false;
+  long near_version_ = -1;  // display_version_ when built
+  long near_count_ = -1;
+  const void* near_head_ = nullptr;
+  const void* near_tail_ = nullptr;
+  const YM_Object_List* near_list_ = nullptr;
+  long near_rebuilds_ = -1;  // box_index_.rebuilds() when built
+  // Advanced by every change the view makes to its display list.
+  long display_version_ = 0;
+  void build_near_(const YM_Object_List* list);
   bool rendering_ = false;
   bool printing_ = false;
   Gx_Tran transf_;

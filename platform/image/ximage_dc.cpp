@@ -217,29 +217,24 @@ bool CxImage::CreateFromHBITMAP(HBITMAP hbmp, void* hpal) {
     Destroy();
     return false;
   }
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
-  BITMAPINFO bi = top_down_info(w, h);
-  HDC dc = CreateCompatibleDC(nullptr);
-  const int lines =
-      dc ? GetDIBits(dc, hbmp, 0, static_cast<UINT>(h), px.data(), &bi, DIB_RGB_COLORS) : 0;
-  if (dc) DeleteDC(dc);
-  if (lines != h) {
-    Destroy();
-    return false;
-  }
+  // The bitmap's rows go straight into the picture: a bottom-up 24-bit DIB with rows
+  // padded to four bytes is exactly the picture's own layout, so no full-size copy of the
+  // pixels is made on the way.
   const long xdpi = GetXDPI(), ydpi = GetYDPI();
   if (!Create(static_cast<DWORD>(w), static_cast<DWORD>(h), 24, GetType())) return false;
   AlphaDelete();
   SetXDPI(xdpi);
   SetYDPI(ydpi);
-  for (int y = 0; y < h; ++y) {
-    BYTE* row = GetBits(static_cast<DWORD>(h - 1 - y));
-    const std::uint32_t* src = px.data() + static_cast<std::size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      row[x * 3] = static_cast<BYTE>(src[x]);
-      row[x * 3 + 1] = static_cast<BYTE>(src[x] >> 8);
-      row[x * 3 + 2] = static_cast<BYTE>(src[x] >> 16);
-    }
+  BITMAPINFO bi = top_down_info(w, h);
+  bi.bmiHeader.biHeight = h;
+  bi.bmiHeader.biBitCount = 24;
+  HDC dc = CreateCompatibleDC(nullptr);
+  const int lines =
+      dc ? GetDIBits(dc, hbmp, 0, static_cast<UINT>(h), GetBits(0), &bi, DIB_RGB_COLORS) : 0;
+  if (dc) DeleteDC(dc);
+  if (lines != h) {
+    Destroy();
+    return false;
   }
   return true;
 }

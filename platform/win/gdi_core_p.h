@@ -183,6 +183,11 @@ void raster_line(const Target& t, POINT a, POINT b, std::uint32_t color, LineSty
 // Consecutive segments of a polyline, each without its last pixel.
 void raster_polyline(const Target& t, const POINT* pts, int count, std::uint32_t color,
                      LineStyle* style);
+// Several polylines of a solid pen, one after another in the buffer (counts[i] points each,
+// every count at least 2): the same pixels as one raster_polyline call per polyline without
+// a style, with the raster operation and the clipping mode resolved once.
+void raster_polylines(const Target& t, const POINT* pts, const DWORD* counts, DWORD polylines,
+                      std::uint32_t color);
 // Fills every figure together (closed implicitly) under ALTERNATE or WINDING.
 void raster_fill(const Target& t, const std::vector<Figure>& figures, int fill_mode,
                  const Paint& paint);

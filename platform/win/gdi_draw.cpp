@@ -272,6 +272,10 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
     Target t = target_of(dc);
     const bool styled = pen->style >= PS_DASH && pen->style <= PS_DASHDOTDOT;
     const std::uint32_t c = to_pixel(pen->color);
+    if (!styled) {
+      raster_polylines(t, points, counts, polyline_count, c);
+      return TRUE;
+    }
     const POINT* p = points;
     for (DWORD i = 0; i < polyline_count; ++i) {
       LineStyle style;

@@ -323,6 +323,21 @@ void raster_polyline(const Target& t, const POINT* pts, int count, std::uint32_t
   });
 }
 
+void raster_polylines(const Target& t, const POINT* pts, const DWORD* counts, DWORD polylines,
+                      std::uint32_t color) {
+  if (!t.valid()) return;
+  const bool slow = t.region && !t.region->is_rect();
+  with_rop(t.rop, [&](auto r) {
+    const POINT* p = pts;
+    for (DWORD k = 0; k < polylines; ++k) {
+      const int count = static_cast<int>(counts[k]);
+      for (int i = 0; i + 1 < count; ++i)
+        line_one<decltype(r)::value>(t, p[i], p[i + 1], color, nullptr, nullptr, slow);
+      p += count;
+    }
+  });
+}
+
 bool hatch_on(int hatch, int x, int y) {
   int mx = x & 7, my = y & 7;
   switch (hatch) {

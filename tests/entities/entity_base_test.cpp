@@ -551,6 +551,60 @@ TEST_F(EntityBase, CopyConstructorSharesNeitherNodeNorPoints) {
   EXPECT_EQ(src.edge()[1], Gx_Pt(20, 0, 0));
 }
 
+// The own string, owner and draw precision are kept apart from the entity until first
+// written, and the closed flag and status share room with the attribute record: each must
+// still be copied whole, never shared, and survive writes to its neighbours.
+TEST_F(EntityBase, SeldomSetFieldsCopyWholeAndKeepTheirPlace) {
+  Test_Geom fresh;
+  EXPECT_EQ(fresh.string().length(), 0);
+  EXPECT_EQ(fresh.owner(), nullptr);
+  EXPECT_EQ(fresh.draw_precision(), 0);
+  Test_Geom copy_of_fresh(fresh);
+  EXPECT_EQ(copy_of_fresh.string().length(), 0);
+
+  Test_Geom owner_entity;
+  Test_Geom src;
+  YM_String& text = src.string();
+  src.set_string(ym_entity_code::kOwnString, "kept");
+  EXPECT_EQ(&src.string(), &text) << "the writable string stays where it was handed out";
+  EXPECT_STREQ(text.ascii(), "kept");
+  src.owner(&owner_entity);
+  src.draw_precision(33);
+  src.set_points({{0, 0, 0}, {5, 5, 0}, {0, 0.001, 0}});
+  ASSERT_TRUE(src.SetClosed());
+  src.flag(static_cast<unsigned short>(2));
+
+  // Writing the whole attribute record leaves the fields beside it alone.
+  YM_General attributes;
+  attributes.color(0x123456);
+  attributes.flag(0xFF);
+  attributes.byclock(true);
+  src.general() = attributes;
+  EXPECT_TRUE(src.IsClosed());
+  EXPECT_EQ(src.status(), 2);
+  EXPECT_EQ(src.general().color(), 0x123456);
+
+  Test_Geom copy(src);
+  Test_Geom assigned;
+  assigned.string() = "old";
+  assigned = src;
+  for (const Test_Geom* c : {&copy, &assigned}) {
+    EXPECT_STREQ(c->string().ascii(), "kept");
+    EXPECT_NE(c->string().ascii(), src.string().ascii()) << "each entity owns its text";
+    EXPECT_EQ(c->owner(), &owner_entity);
+    EXPECT_EQ(c->draw_precision(), 33);
+    EXPECT_TRUE(c->IsClosed());
+    EXPECT_EQ(c->status(), 2);
+    EXPECT_EQ(c->general().color(), 0x123456);
+  }
+  // Assigning an entity without own fields clears them.
+  assigned = fresh;
+  EXPECT_EQ(assigned.string().length(), 0);
+  EXPECT_EQ(assigned.owner(), nullptr);
+  EXPECT_EQ(assigned.draw_precision(), 0);
+  EXPECT_STREQ(src.string().ascii(), "kept");
+}
+
 TEST_F(EntityBase, CopyToKeepsTheTargetsListPosition) {
   auto* a = new Test_Geom();
   auto* b = new Test_Geom();

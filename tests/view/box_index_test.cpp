@@ -3,12 +3,15 @@
 // do not rebuild it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 #include <vector>
 
 #include "core/ym_box_epoch.h"
+#include "core/ym_layer.h"
 #include "core/ym_object_list.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_void_list.h"
@@ -38,6 +41,37 @@ std::vector<YM_Drawable*> flat_scan(const YM_Object_List& list, const Gx_Rect& q
       out.push_back(e);
   }
   return out;
+}
+
+// True when the entity box b must be among the candidates of the query box q: a coordinate
+// of b that is not finite, or b and q meeting with each taken between its smaller and
+// larger corner coordinates on each axis, touching included.
+bool must_offer(const Gx_Rect& b, const Gx_Rect& q) {
+  for (double v : {b.lt.x, b.lt.y, b.rb.x, b.rb.y})
+    if (!std::isfinite(v)) return true;
+  auto meets = [](double a0, double a1, double b0, double b1) {
+    return std::max(std::min(a0, a1), std::min(b0, b1)) <=
+           std::min(std::max(a0, a1), std::max(b0, b1));
+  };
+  return meets(b.lt.x, b.rb.x, q.lt.x, q.rb.x) && meets(b.lt.y, b.rb.y, q.lt.y, q.rb.y);
+}
+
+// `answer` is `walk` with entries left out (order and repeats kept), and it leaves out no
+// entry that must be offered for q.
+::testing::AssertionResult offers(const std::vector<YM_Drawable*>& answer,
+                                  const std::vector<YM_Drawable*>& walk, const Gx_Rect& q) {
+  std::size_t k = 0;
+  for (YM_Drawable* e : walk) {
+    if (k < answer.size() && answer[k] == e) {
+      ++k;
+      continue;
+    }
+    if (must_offer(static_cast<const YM_Drawable*>(e)->rect(), q))
+      return ::testing::AssertionFailure() << "entry at answer position " << k << " left out";
+  }
+  if (k != answer.size())
+    return ::testing::AssertionFailure() << "answer entry " << k << " not in walk order";
+  return ::testing::AssertionSuccess();
 }
 
 class Box_Index : public view_test::View_Fixture {
@@ -77,6 +111,13 @@ TEST_F(Box_Index, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
   flipped->rect().set_two_points(Gx_Pt(300, 100, 0), Gx_Pt(200, 200, 0));
   add(new Probe(box(1e300, 1e300, 1e300, 1e300)));
   add(new Probe(box(400, 300, 400, 300)));
+  // Corners in the wrong order, written directly: inside most query boxes, yet the
+  // culling test does not take the first, nor the second while g_y_dir is set.
+  auto* raw_x = add(new Probe(box(0, 1, 1, 0)));
+  raw_x->rect().lt.x = 450;
+  raw_x->rect().rb.x = 440;
+  auto* raw_y = add(new Probe(box(440, 301, 450, 300)));
+  std::swap(raw_y->rect().lt.y, raw_y->rect().rb.y);
 
   YM_Box_Index index;
   Gx_Void_List touched;
@@ -121,8 +162,75 @@ TEST_F(Box_Index, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
       for (bool keep : {true, false})
         ASSERT_EQ(index.query(list(), q, keep), flat_scan(list(), q, keep))
             << "step " << step << " action " << action << " query " << k << " keep " << keep;
+      std::vector<YM_Drawable*> all;
+      for (YM_Object* o = list().get_head(); o; o = o->next())
+        if (o->is_drawable()) all.push_back(static_cast<YM_Drawable*>(o));
+      ASSERT_EQ(index.entities(list()), all);
+      ASSERT_TRUE(offers(index.candidates(list(), q), all, q)) << "step " << step << " query " << k;
     }
   }
+}
+
+// The display-list search of snapping: random scenes with odd boxes, hidden layers, locked
+// and selected entities (one listed twice in the selection), entities repainted one by one
+// that are not in the drawing, and moves between the searches; every answer is the display
+// list with entries left out, and leaves out none the cursor's box may reach.
+TEST_F(Box_Index, DisplayListSearchOffersEveryEntryThatMayMeetInDisplayOrder) {
+  std::mt19937 rng(7);
+  auto uni = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng);
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  auto* hidden = new YM_Layer(YM_String("hidden"));  // starts invisible
+  drawing().layer_list().add_tail(hidden);
+  std::vector<std::unique_ptr<Probe>> outside;  // repainted, never in the drawing
+  std::vector<Probe*> probes;
+  for (int i = 0; i < 400; ++i) {
+    const double x = uni(-10, 70), y = uni(-10, 70), w = uni(0, 12), h = uni(0, 12);
+    Probe* p = add(new Probe(box(x, y + h, x + w, y)));
+    const int odd = static_cast<int>(uni(0, 20));
+    if (odd == 0) p->rect().set_two_points(Gx_Pt(x + w, y, 0), Gx_Pt(x, y + h, 0));  // inverted
+    if (odd == 1) p->rect().rb.y = nan;
+    if (odd == 2) p->rect().lt.x = -inf;
+    if (odd == 3) p->general().layer(hidden);
+    if (odd == 4) p->general().lock(true);
+    if (odd == 5) select(p);
+    if (odd == 6) {
+      select(p);
+      op().selection().add(p);  // listed twice: the overlay paints it twice
+    }
+    probes.push_back(p);
+  }
+  for (int round = 0; round < 8; ++round) {
+    g_y_dir = round % 2 == 1;
+    view().invalidate();
+    paint();
+    for (int k = 0; k < 3; ++k) {
+      outside.push_back(std::make_unique<Probe>(box(uni(0, 60), 40, uni(0, 60) + 40, 0)));
+      view().redraw_object(outside.back().get());
+      view().redraw_object(probes[static_cast<std::size_t>(uni(0, 399))]);
+    }
+    for (int q = 0; q < 40; ++q) {
+      if (q % 10 == 9) {  // a move between searches
+        Probe* p = probes[static_cast<std::size_t>(uni(0, 399))];
+        p->rect().lt.x += uni(-30, 30);
+      }
+      const double x = uni(-20, 80), y = uni(-20, 80), t = q == 0 ? 1000.0 : uni(0, 6);
+      Gx_Rect reach;
+      reach.lt = Gx_Pt(x - t, y + t, 0);
+      reach.rb = Gx_Pt(x + t, y - t, 0);
+      std::vector<YM_Drawable*> walk, near;
+      for (void* p : view().display_list()) walk.push_back(static_cast<YM_Drawable*>(p));
+      view().display_entities_near(reach, near);
+      ASSERT_TRUE(offers(near, walk, reach)) << "round " << round << " search " << q;
+    }
+  }
+  // A list emptied behind the view's back is seen.
+  view().display_list().remove_all();
+  std::vector<YM_Drawable*> near;
+  view().display_entities_near(box(-inf, inf, inf, -inf), near);
+  EXPECT_TRUE(near.empty());
 }
 
 TEST_F(Box_Index, QueriesWithoutEditsDoNotRebuildAndAFrameChangesNoBox) {
