@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include <strings.h>
 
 #include "entities/ym_draw_lines_sets.h"
 #include "fonts/ym_font_library.h"
+#include "fonts/ym_shx_library.h"
 #include "fonts/ym_ttf_outline.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
@@ -233,6 +235,16 @@ void free_lists(Gx_Void_List& lists) {
 }
 
 // Box of a glyph's stroke points; false without a point.
+bool glyph_box(const std::vector<Gx_Pt>& points, double& minx, double& maxx) {
+  minx = 1e300;
+  maxx = -1e300;
+  for (const Gx_Pt& p : points) {
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+  }
+  return !points.empty();
+}
+
 bool glyph_box(const Gx_Void_List& lists, double& minx, double& maxx) {
   bool any = false;
   minx = 1e300;
@@ -330,6 +342,8 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   if (text) {
     YM_Text_Char ch;
     Gx_Void_List lists;
+    std::vector<Gx_Pt> glyph_points;
+    std::vector<int> glyph_counts;
     for (const char* at = text;;) {
       const int used = ym_read_text_char(at, big != nullptr, ch);
       if (used <= 0) break;
@@ -338,9 +352,17 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
       any_glyph = true;
       YM_Font_Library* font = ch.font == YM_Text_Font::kBig && big ? big : main;
       const Gx_Pt before = pen;
-      const bool answered = font->char_2_ptlist(ch.code, lists, pen, height, width, vertical);
+      // A compiled font of the library's own kind strokes into one flat array (no node
+      // per point); any other font through its polyline lists.
+      auto* shx =
+          typeid(*font) == typeid(YM_Shx_Library) ? static_cast<YM_Shx_Library*>(font) : nullptr;
+      glyph_points.clear();
+      glyph_counts.clear();
+      const bool answered = shx ? shx->char_2_points(ch.code, glyph_points, glyph_counts, pen,
+                                                     height, width, vertical)
+                                : font->char_2_ptlist(ch.code, lists, pen, height, width, vertical);
       double minx, maxx;
-      const bool inked = glyph_box(lists, minx, maxx);
+      const bool inked = shx ? glyph_box(glyph_points, minx, maxx) : glyph_box(lists, minx, maxx);
       Gx_Vec move(base.x, base.y, 0);
       if (!vertical) {
         if (inked) {
@@ -350,6 +372,15 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
           const double dx = pen.x - before.x, dy = pen.y - before.y;
           run += std::sqrt(dx * dx + dy * dy) + style.column_dist();
         }
+      }
+      if (shx) {
+        line.counts.insert(line.counts.end(), glyph_counts.begin(), glyph_counts.end());
+        for (const Gx_Pt& q : glyph_points) {
+          const Gx_Pt placed = q + move;
+          first.add(placed);
+          line.points.push_back(placed);
+        }
+        continue;
       }
       for (Gx_Void_Node* n = lists.head; n; n = n->next) {
         const auto* l = static_cast<const Gx_Pt_List*>(n->data);
