@@ -214,48 +214,34 @@ void build_separate(YM_Drawing& d, int kind, const std::vector<Gx_Pt>& at) {
   }
 }
 
-void BM_Build(benchmark::State& state) {
-  const int kind = static_cast<int>(state.range(0));
-  const int n = static_cast<int>(state.range(1));
-  Fonts fonts(true);
+// Time per dimension of `build` (drawing, kind, places) into a new host each iteration,
+// with the fonts present or the default fonts missing.
+template <class Build>
+void time_builds(benchmark::State& state, int kind, int n, bool fonts_present, Build build) {
+  Fonts fonts(fonts_present);
   const std::vector<Gx_Pt> at = places(n);
   double seconds = 0;
   for (auto _ : state) {
     Host h;
     const auto t0 = Clock::now();
-    build_dimensions(h.drawing(), kind, at);
+    build(h.drawing(), kind, at);
     seconds += since(t0);
   }
   state.counters["ns_per_dim"] = seconds * 1e9 / (double(n) * state.iterations());
+}
+
+void BM_Build(benchmark::State& state) {
+  time_builds(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true,
+              build_dimensions);
 }
 
 void BM_Separate(benchmark::State& state) {
-  const int kind = static_cast<int>(state.range(0));
-  const int n = static_cast<int>(state.range(1));
-  Fonts fonts(true);
-  const std::vector<Gx_Pt> at = places(n);
-  double seconds = 0;
-  for (auto _ : state) {
-    Host h;
-    const auto t0 = Clock::now();
-    build_separate(h.drawing(), kind, at);
-    seconds += since(t0);
-  }
-  state.counters["ns_per_dim"] = seconds * 1e9 / (double(n) * state.iterations());
+  time_builds(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), true,
+              build_separate);
 }
 
 void BM_BuildMissingFont(benchmark::State& state) {
-  const int n = static_cast<int>(state.range(0));
-  Fonts fonts(false);
-  const std::vector<Gx_Pt> at = places(n);
-  double seconds = 0;
-  for (auto _ : state) {
-    Host h;
-    const auto t0 = Clock::now();
-    build_dimensions(h.drawing(), 0, at);
-    seconds += since(t0);
-  }
-  state.counters["ns_per_dim"] = seconds * 1e9 / (double(n) * state.iterations());
+  time_builds(state, 0, static_cast<int>(state.range(0)), false, build_dimensions);
 }
 
 void repaint(benchmark::State& state, bool separate) {

@@ -209,7 +209,7 @@ TEST_F(Polyline_Test, ArcPointCountsFollowTheTable) {
     pl->build_draw();
     EXPECT_EQ(pl->edge().count, c.points + 1) << "e = " << c.e;
   }
-  // Lengths of 0.15 and 0.25 (the Part's two examples).
+  // Lengths of 0.15 and 0.25 (the two documented examples).
   for (auto [length, points] : {std::pair{0.15, 100}, std::pair{0.25, 3}}) {
     auto pl = make({{0, 0, 1}, {2 * length / kPi, 0}});
     pl->build_draw();

@@ -406,7 +406,7 @@ TEST_F(Ttf_Builder_Test, OutlinesOfLatinAndGbkCharacters) {
   EXPECT_EQ(node.get_count(), gbk);
 }
 
-// The outline walk of the Part's algorithm through the platform's run samplers
+// The documented outline walk through the platform's run samplers
 // (GetTTPrimLine, GetTTPrimQSPLine), for one upright line in one face: the builder's
 // points must agree with it point for point.
 std::vector<std::vector<Gx_Pt>> reference_line(const char* face, const char* text, double height,
