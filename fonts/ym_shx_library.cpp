@@ -212,14 +212,36 @@ double YM_Shx_Library::height() {
   return std::strcmp(file_name(), "gbcbig.shx") == 0 ? h * 1.4140625 : h;
 }
 
-bool YM_Shx_Library::char_2_ptlist(unsigned long code, Gx_Void_List& out, Gx_Pt& pen, double height,
-                                   double width_factor, bool vertical) {
-  const Gx_Shx_Char* glyph = char_list_.find(code);
+bool YM_Shx_Library::glyph_scale_(unsigned long code, const Gx_Shx_Char*& glyph, double height,
+                                  double& s) {
+  glyph = char_list_.find(code);
   if (!glyph) return false;
   const double design = this->height();
   if (!(design > 0.0)) return false;  // above and below 0: no scale
-  double s = height / design;
+  s = height / design;
   if (ym_win::gbk_iequal(name().ascii(), "GBCBIG.SHX")) s *= 11.3;
+  return true;
+}
+
+void YM_Shx_Library::move_pen_(Gx_Pt& pen, const Gx_Pt& end, bool inked, double height,
+                               double width_factor, bool vertical) {
+  if (inked) {
+    if (vertical)
+      pen.y -= 1.2 * height;
+    else
+      pen.x = end.x;
+  } else if (vertical) {
+    pen.y -= height;
+  } else {
+    pen.x += height * width_factor;
+  }
+}
+
+bool YM_Shx_Library::char_2_ptlist(unsigned long code, Gx_Void_List& out, Gx_Pt& pen, double height,
+                                   double width_factor, bool vertical) {
+  const Gx_Shx_Char* glyph = nullptr;
+  double s = 0.0;
+  if (!glyph_scale_(code, glyph, height, s)) return false;
   // Scaled by (s * width_factor, s, 1) and moved to the pen: the product of a scale and a
   // translation, applied directly rather than through a built transform (building one
   // per character cost more than stroking a small glyph).
@@ -238,14 +260,29 @@ bool YM_Shx_Library::char_2_ptlist(unsigned long code, Gx_Void_List& out, Gx_Pt&
       out.add(line);
     }
     end = place(end);
-    if (vertical)
-      pen.y -= 1.2 * height;
-    else
-      pen.x = end.x;
-  } else if (vertical) {
-    pen.y -= height;
-  } else {
-    pen.x += height * width_factor;
   }
+  move_pen_(pen, end, strokes.count > 0, height, width_factor, vertical);
+  return true;
+}
+
+bool YM_Shx_Library::char_2_points(unsigned long code, std::vector<Gx_Pt>& points,
+                                   std::vector<int>& counts, Gx_Pt& pen, double height,
+                                   double width_factor, bool vertical) {
+  const Gx_Shx_Char* glyph = nullptr;
+  double s = 0.0;
+  if (!glyph_scale_(code, glyph, height, s)) return false;
+  const double sx = s * width_factor, sy = s;
+  const Gx_Pt at = pen;
+  auto place = [sx, sy, &at](const Gx_Pt& p) {
+    return Gx_Pt(p.x * sx + at.x, p.y * sy + at.y, p.z + at.z);
+  };
+  const std::size_t first = points.size();
+  Gx_Pt end;
+  const int added = Gx_Shx_Char::add_shx_char_to_points(glyph, points, counts, end, &char_list_);
+  if (added > 0) {
+    for (std::size_t i = first; i < points.size(); ++i) points[i] = place(points[i]);
+    end = place(end);
+  }
+  move_pen_(pen, end, added > 0, height, width_factor, vertical);
   return true;
 }

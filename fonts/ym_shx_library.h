@@ -24,6 +24,7 @@
 //    no glyph.
 
 #include <cstdio>
+#include <vector>
 
 #include "fonts/ym_font_library.h"
 #include "platform/gx/gx_shx_char.h"
@@ -72,6 +73,10 @@ class YM_Shx_Library : public YM_Font_Library {
   // and below are both 0 has no scale: false, nothing changed.
   bool char_2_ptlist(unsigned long code, Gx_Void_List& out, Gx_Pt& pen, double height,
                      double width_factor, bool vertical) override;
+  // The same glyph, scale, place and pen move as char_2_ptlist, the polylines appended
+  // to one flat array instead (points to points, each one's point count to counts).
+  bool char_2_points(unsigned long code, std::vector<Gx_Pt>& points, std::vector<int>& counts,
+                     Gx_Pt& pen, double height, double width_factor, bool vertical);
 
   Gx_Shx_Char_List& char_list() { return char_list_; }
   const Gx_Shx_Char_List& char_list() const { return char_list_; }
@@ -82,6 +87,11 @@ class YM_Shx_Library : public YM_Font_Library {
   unsigned short modes() const { return modes_; }
 
  private:
+  // The glyph of code and its scale for height; false when char_2_ptlist answers false.
+  bool glyph_scale_(unsigned long code, const Gx_Shx_Char*& glyph, double height, double& s);
+  // The pen's move after a glyph that drew (inked) or not, as char_2_ptlist describes.
+  static void move_pen_(Gx_Pt& pen, const Gx_Pt& end, bool inked, double height,
+                        double width_factor, bool vertical);
   void read_shapes(const unsigned char* d, std::size_t n);
   bool read_bigfont(const unsigned char* d, std::size_t n);
   void read_unifont(const unsigned char* d, std::size_t n);

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include <strings.h>
 
 #include "entities/ym_draw_lines_sets.h"
 #include "fonts/ym_font_library.h"
+#include "fonts/ym_shx_library.h"
 #include "fonts/ym_ttf_outline.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
@@ -233,6 +235,16 @@ void free_lists(Gx_Void_List& lists) {
 }
 
 // Box of a glyph's stroke points; false without a point.
+bool glyph_box(const std::vector<Gx_Pt>& points, double& minx, double& maxx) {
+  minx = 1e300;
+  maxx = -1e300;
+  for (const Gx_Pt& p : points) {
+    minx = std::min(minx, p.x);
+    maxx = std::max(maxx, p.x);
+  }
+  return !points.empty();
+}
+
 bool glyph_box(const Gx_Void_List& lists, double& minx, double& maxx) {
   bool any = false;
   minx = 1e300;
@@ -330,6 +342,8 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   if (text) {
     YM_Text_Char ch;
     Gx_Void_List lists;
+    std::vector<Gx_Pt> glyph_points;
+    std::vector<int> glyph_counts;
     for (const char* at = text;;) {
       const int used = ym_read_text_char(at, big != nullptr, ch);
       if (used <= 0) break;
@@ -338,9 +352,17 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
       any_glyph = true;
       YM_Font_Library* font = ch.font == YM_Text_Font::kBig && big ? big : main;
       const Gx_Pt before = pen;
-      const bool answered = font->char_2_ptlist(ch.code, lists, pen, height, width, vertical);
+      // A compiled font of the library's own kind strokes into one flat array (no node
+      // per point); any other font through its polyline lists.
+      auto* shx =
+          typeid(*font) == typeid(YM_Shx_Library) ? static_cast<YM_Shx_Library*>(font) : nullptr;
+      glyph_points.clear();
+      glyph_counts.clear();
+      const bool answered = shx ? shx->char_2_points(ch.code, glyph_points, glyph_counts, pen,
+                                                     height, width, vertical)
+                                : font->char_2_ptlist(ch.code, lists, pen, height, width, vertical);
       double minx, maxx;
-      const bool inked = glyph_box(lists, minx, maxx);
+      const bool inked = shx ? glyph_box(glyph_points, minx, maxx) : glyph_box(lists, minx, maxx);
       Gx_Vec move(base.x, base.y, 0);
       if (!vertical) {
         if (inked) {
@@ -350,6 +372,15 @@ bool shxtext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
           const double dx = pen.x - before.x, dy = pen.y - before.y;
           run += std::sqrt(dx * dx + dy * dy) + style.column_dist();
         }
+      }
+      if (shx) {
+        line.counts.insert(line.counts.end(), glyph_counts.begin(), glyph_counts.end());
+        for (const Gx_Pt& q : glyph_points) {
+          const Gx_Pt placed = q + move;
+          first.add(placed);
+          line.points.push_back(placed);
+        }
+        continue;
       }
       for (Gx_Void_Node* n = lists.head; n; n = n->next) {
         const auto* l = static_cast<const Gx_Pt_List*>(n->data);
@@ -571,7 +602,29 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
   std::vector<POINTFX> runs;
   std::vector<Gx_Pt> ctrl;
   double run = 0;
+  const std::size_t len = std::strlen(text);
+  // The bounds of the upright line, taken as each glyph's points are placed (while they
+  // are still in cache) rather than in a second walk over the whole line.
+  Bounds first;
+  bool sampled = false;
   for (const auto* at = reinterpret_cast<const unsigned char*>(text); *at;) {
+    // Room for the rest of the line at the rate of points per byte seen so far (a quarter
+    // more, at most 256 points a byte, a bounded step at a time), taken once the first bytes give a
+    // fair rate and again whenever the room left would not hold a large glyph: a long line is then
+    // moved a few times instead of doubling its way up from the first glyph's guess, each
+    // time into new pages. Room reserved but never filled is never touched.
+    constexpr std::size_t kGlyphRoom = 4096;
+    constexpr std::size_t kSampleBytes = 512;
+    constexpr std::size_t kMaxStep = std::size_t(1) << 24;  // points more than twice the size
+    const auto used = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text));
+    if (!line.points.empty() && (line.points.capacity() - line.points.size() < kGlyphRoom ||
+                                 (!sampled && used >= kSampleBytes))) {
+      sampled = true;
+      const std::size_t size = line.points.size();
+      const std::size_t rate = std::min<std::size_t>(size / used + 1, 256);
+      const std::size_t rest = (len - used) * rate;
+      line.points.reserve(size + std::min(rest + rest / 4, 2 * size + kMaxStep) + kGlyphRoom);
+    }
     // The outlines are asked by GBK code: a lead byte and its trail byte make one code
     // (the big font's face), any other byte its own (a lead byte cut by the NUL too). The
     // escape codes of the stroke fonts are not read here.
@@ -587,7 +640,7 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
     const DWORD need =
         GetGlyphOutlineA(dc, static_cast<UINT>(code), GGO_NATIVE, &gm, 0, nullptr, &identity);
     if (need == GDI_ERROR) continue;
-    const std::size_t first = line.points.size();
+    const std::size_t start = line.points.size();
     double minx = 1e300, maxx = -1e300;
     if (need > 0) {
       buffer.assign(need, 0);
@@ -598,20 +651,21 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
                      maxx);
       }
     }
-    if (first == 0 && !line.points.empty()) {
+    if (start == 0 && !line.points.empty()) {
       // Room for the whole line at the first glyph's rate (at most 256 points a byte and
       // 4M points in all), so that long lines are copied less while they grow.
       constexpr std::size_t kMaxReserve = std::size_t(1) << 22;
-      const std::size_t len = std::strlen(text);
       const auto used = static_cast<std::size_t>(at - reinterpret_cast<const unsigned char*>(text));
       const std::size_t rate = std::min<std::size_t>(line.points.size() / used + 1, 256);
       line.points.reserve(std::min(rate * (len + 1), kMaxReserve));
       line.counts.reserve(std::min(len * 4, kMaxReserve));
     }
-    if (line.points.size() > first) {
+    if (line.points.size() > start) {
       const Gx_Vec move(base.x + run - minx, base.y, 0);
-      for (std::size_t i = first; i < line.points.size(); ++i)
+      for (std::size_t i = start; i < line.points.size(); ++i) {
         line.points[i] = line.points[i] + move;
+        first.add(line.points[i]);
+      }
       run += gm.gmBlackBoxX * k + style.column_dist();
     } else {
       run += gm.gmCellIncX * k + style.column_dist();
@@ -623,8 +677,6 @@ bool ttftext_to_ptsets(const char* text, const Gx_Pt& base, YM_Text_Style& style
 
   // Lay out upright (y up), then hand the line back reflected in its base line, as the
   // outline's downward y axis gives it. Without a layout step the points stay as read.
-  Bounds first;
-  for (const Gx_Pt& p : line.points) first.add(p);
   if (corners) {
     // The corners of the upright line, reflected like the points.
     Bounds up;

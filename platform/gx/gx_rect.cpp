@@ -1,6 +1,7 @@
 #include "platform/gx/gx_rect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/gx/gx_env.h"
 
@@ -31,6 +32,20 @@ void Gx_Rect::build_by_RECT(const RECT& r, const Gx_Tran& device_to_world) {
 }
 
 void Gx_Rect::translate(const Gx_Tran& t) {
+  // A transform that keeps the axes (a move, an axis scale or mirror) maps the corners'
+  // x onto x and y onto y alone, so the two distinct x and two distinct y values are
+  // transformed instead of four whole corners. The terms left out are products with
+  // zero, which for finite corners add nothing; other corners take the general path.
+  if (t.affine(1, 0) == 0.0 && t.affine(2, 0) == 0.0 && t.affine(0, 1) == 0.0 &&
+      t.affine(2, 1) == 0.0 && std::isfinite(lt.x) && std::isfinite(lt.y) && std::isfinite(lt.z) &&
+      std::isfinite(rb.x) && std::isfinite(rb.y) && std::isfinite(rb.z)) {
+    const Gx_Vec move = t.translation();
+    const double xl = lt.x * t.affine(0, 0) + move.x, xr = rb.x * t.affine(0, 0) + move.x;
+    const double yt = lt.y * t.affine(1, 1) + move.y, yb = rb.y * t.affine(1, 1) + move.y;
+    lt = Gx_Pt(std::min(xl, xr), std::max(yt, yb), 0.0);
+    rb = Gx_Pt(std::max(xl, xr), std::min(yt, yb), 0.0);
+    return;
+  }
   const Gx_Pt c[4] = {lt * t, rt() * t, rb * t, lb() * t};
   init_by_pts(c, 4);
 }

@@ -90,6 +90,68 @@ class List_Sink : public Gx_Shape_Sink {
   int added_ = 0;
 };
 
+// The same runs appended to one point array, each run's count to counts; a run of fewer
+// than two points is taken back out.
+class Points_Sink : public Gx_Shape_Sink {
+ public:
+  Points_Sink(std::vector<Gx_Pt>& points, std::vector<int>& counts)
+      : points_(points), counts_(counts) {}
+  ~Points_Sink() override { finish(); }
+  void start_run(double x, double y) override {
+    finish();
+    begin_ = points_.size();
+    open_ = true;
+    points_.push_back(Gx_Pt(x, y, 0.0));
+  }
+  void line_to(double x, double y) override {
+    if (!open_) {
+      begin_ = points_.size();
+      open_ = true;
+    }
+    points_.push_back(Gx_Pt(x, y, 0.0));
+  }
+  void finish() {
+    if (!open_) return;
+    const std::size_t n = points_.size() - begin_;
+    if (n >= 2) {
+      counts_.push_back(static_cast<int>(n));
+      ++added_;
+    } else {
+      points_.resize(begin_);
+    }
+    open_ = false;
+  }
+  int added() const { return added_; }
+
+ private:
+  std::vector<Gx_Pt>& points_;
+  std::vector<int>& counts_;
+  std::size_t begin_ = 0;
+  bool open_ = false;
+  int added_ = 0;
+};
+
+// Runs glyph's shape bytes into sink from a pen down at the origin; end is where the pen
+// stops. False (end at the origin) when the glyph has no bytes of its kind.
+template <class Sink>
+bool run_glyph(const Gx_Shx_Char* glyph, Sink& sink, Gx_Pt& end, const Gx_Shx_Char_List* list) {
+  end = Gx_Pt();
+  if (!glyph) return false;
+  const Gx_Shx_Kind kind = list ? list->kind() : kGxShxShapes;
+  Byte_Cursor c;
+  if (!shape_bytes(glyph, kind, c)) return false;
+  Gx_Shape_State st;
+  sink.start_run(0.0, 0.0);  // a shape starts with the pen down at the origin
+  auto resolve = [list, kind](long number, Byte_Cursor& sub) {
+    const Gx_Shx_Char* rec = list ? list->find(static_cast<unsigned long>(number)) : nullptr;
+    return rec && shape_bytes(rec, kind, sub);
+  };
+  gx_run_shape(c, st, sink, resolve);
+  sink.finish();
+  end = Gx_Pt(st.x, st.y, 0.0);
+  return true;
+}
+
 }  // namespace
 
 Gx_Shx_Char::Gx_Shx_Char(unsigned long code, const unsigned char* bytes, unsigned short len)
@@ -102,21 +164,16 @@ Gx_Shx_Char::Gx_Shx_Char(unsigned long code, const unsigned char* bytes, unsigne
 
 int Gx_Shx_Char::add_shx_char_to_list(const Gx_Shx_Char* glyph, Gx_Void_List& out, Gx_Pt& end,
                                       const Gx_Shx_Char_List* list) {
-  end = Gx_Pt();
-  if (!glyph) return 0;
-  const Gx_Shx_Kind kind = list ? list->kind() : kGxShxShapes;
-  Byte_Cursor c;
-  if (!shape_bytes(glyph, kind, c)) return 0;
-  Gx_Shape_State st;
   List_Sink sink(out);
-  sink.start_run(0.0, 0.0);  // a shape starts with the pen down at the origin
-  auto resolve = [list, kind](long number, Byte_Cursor& sub) {
-    const Gx_Shx_Char* rec = list ? list->find(static_cast<unsigned long>(number)) : nullptr;
-    return rec && shape_bytes(rec, kind, sub);
-  };
-  gx_run_shape(c, st, sink, resolve);
-  sink.finish();
-  end = Gx_Pt(st.x, st.y, 0.0);
+  run_glyph(glyph, sink, end, list);
+  return sink.added();
+}
+
+int Gx_Shx_Char::add_shx_char_to_points(const Gx_Shx_Char* glyph, std::vector<Gx_Pt>& points,
+                                        std::vector<int>& counts, Gx_Pt& end,
+                                        const Gx_Shx_Char_List* list) {
+  Points_Sink sink(points, counts);
+  run_glyph(glyph, sink, end, list);
   return sink.added();
 }
 

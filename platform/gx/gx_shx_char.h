@@ -52,6 +52,12 @@ class Gx_Shx_Char {
   // polylines appended.
   static int add_shx_char_to_list(const Gx_Shx_Char* glyph, Gx_Void_List& out, Gx_Pt& end,
                                   const Gx_Shx_Char_List* list);
+  // The same strokes into one flat array, without a node per point: each polyline's
+  // points are appended to points and its point count to counts. Answers the number of
+  // polylines appended, as above.
+  static int add_shx_char_to_points(const Gx_Shx_Char* glyph, std::vector<Gx_Pt>& points,
+                                    std::vector<int>& counts, Gx_Pt& end,
+                                    const Gx_Shx_Char_List* list);
 
   Gx_Shx_Char* prev = nullptr;
   Gx_Shx_Char* next = nullptr;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/ym_system_resource.h"
 #include "fonts/ym_shx_library.h"
@@ -304,3 +305,53 @@ TEST_F(Shx_Font, FilesAreFoundWhateverTheirLetterCase) {
   g_system_resource.init_dir();
   fs::remove_all(dir);
 }
+
+namespace {
+
+// The flat strokes of a glyph must match its polyline lists: the same points in the same
+// runs, the same answer and the same pen, for every command of every kind of font, across
+// and down, and appended after what the arrays already hold.
+class Shx_Flat_Strokes : public darvo_test::Engine_Fixture,
+                         public ::testing::WithParamInterface<Kind> {};
+
+TEST_P(Shx_Flat_Strokes, MatchThePolylineLists) {
+  const Font f = every_code_font(GetParam());
+  YM_Shx_Library lib;
+  ASSERT_TRUE(load(lib, write_shx(f)));
+  struct Mode {
+    double height, width;
+    bool vertical;
+  } modes[] = {{2.5, 1.0, false}, {16.0, 0.5, false}, {10.0, 0.8, true}};
+  std::vector<unsigned long> codes;
+  for (const Shape& s : f.shapes) codes.push_back(s.code);
+  codes.push_back(0xFEFE);  // no such glyph
+  for (const Mode& m : modes)
+    for (unsigned long code : codes) {
+      SCOPED_TRACE(testing::Message() << "code " << code << " height " << m.height);
+      Gx_Void_List lists;
+      Gx_Pt list_pen(3, -7, 0);
+      const bool list_ok = lib.char_2_ptlist(code, lists, list_pen, m.height, m.width, m.vertical);
+      std::vector<Gx_Pt> want_points{Gx_Pt(9, 9, 9)};
+      std::vector<int> want_counts{1};
+      for (void* p : lists) {
+        const auto* l = static_cast<const Gx_Pt_List*>(p);
+        want_counts.push_back(l->count);
+        for (Gx_Pt_Node* n = l->head; n; n = n->next) want_points.push_back(n->pt);
+      }
+      free_all(lists);
+      std::vector<Gx_Pt> points{Gx_Pt(9, 9, 9)};
+      std::vector<int> counts{1};
+      Gx_Pt pen(3, -7, 0);
+      EXPECT_EQ(lib.char_2_points(code, points, counts, pen, m.height, m.width, m.vertical),
+                list_ok);
+      EXPECT_EQ(pen, list_pen);
+      EXPECT_EQ(counts, want_counts);
+      ASSERT_EQ(points.size(), want_points.size());
+      for (std::size_t i = 0; i < points.size(); ++i) EXPECT_EQ(points[i], want_points[i]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, Shx_Flat_Strokes,
+                         ::testing::Values(Kind::kShapes, Kind::kBig, Kind::kUnicode));
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "platform/gx/gxlib.h"
@@ -69,6 +71,47 @@ TEST(GxRect, TranslateGivesBoxOfTransformedCorners) {
     r.translate(c.t);
     expect_box(r, c.x0, c.y0, c.x1, c.y1);
   }
+}
+
+// Transforms that keep the axes take a shorter path; every transform must still give
+// the box of the four transformed corners, for boxes given inside out, with a height
+// and with infinite sides too.
+TEST(GxRect, TranslateMatchesTheBoxOfTheFourCorners) {
+  const double inf = std::numeric_limits<double>::infinity();
+  Gx_Rect raised(Gx_Pt(-1, 3), Gx_Pt(2, -4));
+  raised.lt.z = 5;
+  raised.rb.z = -2;
+  Gx_Rect inside_out;
+  inside_out.lt = Gx_Pt(6, -1, 0);
+  inside_out.rb = Gx_Pt(-3, 8, 0);
+  Gx_Rect endless;
+  endless.lt = Gx_Pt(-inf, 2, 0);
+  endless.rb = Gx_Pt(3, -inf, 0);
+  const Gx_Rect boxes[] = {Gx_Rect(Gx_Pt(0.1, 0.7), Gx_Pt(1e9, -3.3)), raised, inside_out, endless};
+  const Gx_Tran trans[] = {
+      translate_transf(0.5, -0.5, 0),
+      translate_transf(-1e-300, 7, 3),
+      scale_transf(3, -0.25, 2) * translate_transf(4, 4),
+      reflect_transf(Gx_Vec(1, 0, 0)) * translate_transf(0, -9),
+      rotate_transf(0.3) * translate_transf(1, 1),
+      scale_transf(0),
+  };
+  for (const Gx_Rect& box : boxes)
+    for (const Gx_Tran& t : trans) {
+      const Gx_Pt c[4] = {box.lt * t, box.rt() * t, box.rb * t, box.lb() * t};
+      Gx_Rect want;
+      want.init_by_pts(c, 4);
+      Gx_Rect got = box;
+      got.translate(t);
+      // Equal values (a side made undefined by an infinite corner stays undefined).
+      auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+      EXPECT_TRUE(same(got.lt.x, want.lt.x)) << got.lt.x << " " << want.lt.x;
+      EXPECT_TRUE(same(got.lt.y, want.lt.y)) << got.lt.y << " " << want.lt.y;
+      EXPECT_TRUE(same(got.rb.x, want.rb.x)) << got.rb.x << " " << want.rb.x;
+      EXPECT_TRUE(same(got.rb.y, want.rb.y)) << got.rb.y << " " << want.rb.y;
+      EXPECT_EQ(got.lt.z, 0.0);
+      EXPECT_EQ(got.rb.z, 0.0);
+    }
 }
 
 TEST(GxRect, BuildByRectGivesVisibleWorldBox) {
