@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "api/ym_api.h"
 #include "examples/demo_sections.h"
 
@@ -39,7 +41,8 @@ CxImage picture(int shift) {
 
 std::string folder() {
   std::error_code ec;
-  std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "darvo_demo_images";
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path(ec) / ("darvo_demo_images_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir, ec);
   return dir.string();
 }
@@ -106,6 +109,9 @@ void build(YM_Drawing& drawing, const Gx_Rect& cell) {
     add(drawing, anim, Gx_Pt(left + 245, bottom + 100), 90, 1);
   else
     delete anim;
+  // The images hold their pixels and frames: the scratch files can go.
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
 }
 
 const bool registered = demo_register({"images: clipped, framed and an animated GIF", 60, &build});

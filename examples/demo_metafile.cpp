@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 #include "api/ym_api.h"
 #include "examples/demo_sections.h"
 
@@ -79,7 +81,8 @@ void build(YM_Drawing& drawing, const Gx_Rect& cell) {
   HENHMETAFILE emf = record_house();
   if (!emf) return;
   std::error_code ec;
-  const std::filesystem::path dir = std::filesystem::temp_directory_path(ec) / "darvo_demo_emf";
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path(ec) / ("darvo_demo_emf_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir, ec);
   const std::string file = (dir / "house.emf").string();
   HENHMETAFILE written = CopyEnhMetaFileA(emf, file.c_str());
@@ -94,6 +97,7 @@ void build(YM_Drawing& drawing, const Gx_Rect& cell) {
     place(drawing, picture, Gx_Pt(left + 235, bottom + 100), 100, 90);
   else
     delete picture;
+  std::filesystem::remove_all(dir, ec);  // the picture holds the metafile
 }
 
 const bool registered =

@@ -48,7 +48,7 @@ class Make_Test : public Entity_Fixture {
   std::string picture(const std::string& name, long w, long h, DWORD format) {
     CxImage img;
     img.Create(static_cast<DWORD>(w), static_cast<DWORD>(h), 24);
-    const std::string path = darvo_test::output_dir() + "/" + name;
+    const std::string path = darvo_test::scratch_path(name, darvo_test::output_dir());
     EXPECT_TRUE(img.Save(path.c_str(), format)) << path;
     return path;
   }

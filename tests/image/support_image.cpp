@@ -66,7 +66,7 @@ bool write_file(const std::string& path, const std::vector<BYTE>& bytes) {
 }
 
 std::string temp_path(const std::string& name) {
-  return darvo_test::output_dir() + "/" + name;
+  return darvo_test::scratch_path(name, darvo_test::output_dir());
 }
 
 }  // namespace image_test

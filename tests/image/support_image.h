@@ -21,7 +21,7 @@ int max_diff(const CxImage& a, const CxImage& b);
 
 std::vector<BYTE> read_file(const std::string& path);
 bool write_file(const std::string& path, const std::vector<BYTE>& bytes);
-// A path in the test output folder.
+// A path in the test output folder, private to this process and test.
 std::string temp_path(const std::string& name);
 
 }  // namespace image_test

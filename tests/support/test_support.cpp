@@ -1,6 +1,8 @@
 #include "tests/support/test_support.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
@@ -16,6 +18,17 @@ std::string output_dir() {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   return dir;
+}
+
+std::string scratch_path(const std::string& name, const std::string& folder) {
+  std::string stem = "darvo_" + std::to_string(getpid());
+  if (const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info())
+    stem += std::string("_") + t->test_suite_name() + "_" + t->name();
+  for (char& c : stem)
+    if (c == '/') c = '_';  // parameterised names hold a '/'
+  const std::filesystem::path dir =
+      folder.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(folder);
+  return (dir / (stem + "_" + name)).string();
 }
 
 std::string testdata_dir() {

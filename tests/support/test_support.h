@@ -13,6 +13,12 @@ std::string output_dir();
 // when it is absent. Tests that need it call GTEST_SKIP() with a clear message.
 std::string testdata_dir();
 
+// A path for a scratch file `name` in `folder` (empty: the system's temporary folder),
+// private to this process and test, since the suites run as many processes at once and
+// several checkouts may test on one machine: "<folder>/darvo_<pid>_<suite>_<test>_<name>".
+// The caller removes the file when it should not stay.
+std::string scratch_path(const std::string& name, const std::string& folder = "");
+
 // Writes 32-bit pixels (0x00RRGGBB, rows top-down, stride = width) as a PNG.
 // Answers false when the file cannot be written.
 bool write_png(const std::string& path, int width, int height, const std::uint32_t* pixels);

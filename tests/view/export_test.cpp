@@ -27,7 +27,7 @@ Gx_Rect box(double l, double t, double r, double b) {
 }
 
 std::string out_path(const std::string& name) {
-  return darvo_test::output_dir() + "/" + name;
+  return darvo_test::scratch_path(name, darvo_test::output_dir());
 }
 
 // The export scene: box (0, 10)-(20, 0) at 30 pixels high gives a 60 x 30 picture (3

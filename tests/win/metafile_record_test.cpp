@@ -11,6 +11,7 @@
 
 #include "platform/win/metafile.h"
 #include "tests/support/gdi_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -184,8 +185,7 @@ TEST_F(MetafileRecord, FrameDefaultsToTheBounds) {
 }
 
 TEST_F(MetafileRecord, FileIsWrittenAtClose) {
-  const std::string path =
-      (std::filesystem::path(testing::TempDir()) / "metafile_record.emf").string();
+  const std::string path = darvo_test::scratch_path("metafile_record.emf");
   HENHMETAFILE emf = record(&kFrame, path.c_str());
   ASSERT_NE(emf, nullptr);
   std::ifstream in(path, std::ios::binary);

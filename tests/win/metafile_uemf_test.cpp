@@ -14,6 +14,7 @@
 
 #include "platform/win/metafile.h"
 #include "tests/support/gdi_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ std::uint32_t u32at(const std::vector<std::uint8_t>& b, std::size_t at) {
 // A 64 x 48 pixel picture: a red-framed blue rectangle, a hatched ellipse, a line and a
 // 16-bit polygon, with objects made, selected and deleted.
 std::vector<std::uint8_t> uemf_scene() {
-  const std::string path = (std::filesystem::path(testing::TempDir()) / "uemf_scene.emf").string();
+  const std::string path = darvo_test::scratch_path("uemf_scene.emf");
   EMFTRACK* et = nullptr;
   EMFHANDLES* eht = nullptr;
   EXPECT_EQ(emf_start(path.c_str(), 4096, 4096, &et), 0);
@@ -120,7 +121,7 @@ TEST_F(MetafileUemf, PlaysLikeTheSameCallsDrawnDirectly) {
 class UemfFile {
  public:
   UemfFile() {
-    path_ = (std::filesystem::path(testing::TempDir()) / "uemf_more.emf").string();
+    path_ = darvo_test::scratch_path("uemf_more.emf");
     EXPECT_EQ(emf_start(path_.c_str(), 1 << 16, 1 << 16, &et_), 0);
     EXPECT_EQ(htable_create(32, 32, &eht_), 0);
     add(U_EMRHEADER_set(box(0, 0, 95, 47), box(0, 0, 960, 480), nullptr, 0, nullptr,

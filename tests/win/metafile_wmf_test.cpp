@@ -14,6 +14,7 @@
 
 #include "platform/win/metafile.h"
 #include "tests/support/gdi_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ U_RECT16 box(int l, int t, int r, int b) {
 class WmfFile {
  public:
   explicit WmfFile(bool placeable = true) {
-    path_ = (std::filesystem::path(testing::TempDir()) / "wmf_test.wmf").string();
+    path_ = darvo_test::scratch_path("wmf_test.wmf");
     EXPECT_EQ(wmf_start(path_.c_str(), 1 << 16, 1 << 16, &wt_), 0);
     EXPECT_EQ(wmf_htable_create(32, 32, &wht_), 0);
     U_PAIRF* size = U_PAIRF_set(1.0f, 0.5f);  // inches
