@@ -15,7 +15,7 @@
 #include "entities/ym_draw_nodes.h"
 #include "entities/ym_draw_solid.h"
 #include "entities/ym_insert.h"
-#include "interaction/ym_rect_select.h"
+#include "entities/ym_rect_select_tests.h"
 #include "platform/gx/gx_draw.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"

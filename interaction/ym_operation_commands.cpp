@@ -1,7 +1,6 @@
 // YM_Operation: selection, rectangle selection, deletion and the view commands; and the
 // exact test of crossing selection (ym_rect_select.h).
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <unordered_set>
 #include <utility>
@@ -12,10 +11,7 @@
 #include "core/ym_layer.h"
 #include "core/ym_object.h"
 #include "core/ym_object_list.h"
-#include "entities/ym_draw_lines_set.h"
-#include "entities/ym_draw_lines_sets.h"
 #include "entities/ym_draw_node.h"
-#include "entities/ym_draw_nodes.h"
 #include "entities/ym_drawable.h"
 #include "entities/ym_geom.h"
 #include "entities/ym_group.h"
@@ -31,49 +27,10 @@
 
 // ---- exact test of crossing selection ------------------------------------------------------
 
-namespace {
-
-constexpr int kRegisteredTests = 128;
-
-std::array<YM_Rect_Select_Test, kRegisteredTests>& registered_tests() {
-  static std::array<YM_Rect_Select_Test, kRegisteredTests> tests{};
-  return tests;
-}
-
-bool any_point_inside(const Gx_Rect& box, const Gx_Pt* pts, int n) {
-  for (int i = 0; pts && i < n; ++i)
-    if (ym_rect_select_holds(box, pts[i])) return true;
-  return false;
-}
-
-// The polylines a display node holds: one, several, or those of its children.
-bool node_reaches_into(const YM_Draw_Node* node, const Gx_Rect& box, int depth) {
-  if (!node || depth > 64) return false;
-  if (auto* one = dynamic_cast<const YM_Draw_Lines_Set*>(node))
-    return any_point_inside(box, one->get_points(), one->get_count());
-  if (auto* many = dynamic_cast<const YM_Draw_Lines_Sets*>(node))
-    return any_point_inside(box, many->all_pts(), many->total());
-  if (auto* tree = dynamic_cast<const YM_Draw_Nodes*>(node)) {
-    for (const YM_Draw_Node* c = tree->node_list().head(); c; c = c->next())
-      if (node_reaches_into(c, box, depth + 1)) return true;
-  }
-  return false;
-}
-
-}  // namespace
-
-bool ym_rect_select_holds(const Gx_Rect& box, const Gx_Pt& p) {
-  return p.x >= box.lt.x && p.x <= box.rb.x && p.y >= box.rb.y && p.y <= box.lt.y;
-}
-
-void ym_set_rect_select_test(int object_id, YM_Rect_Select_Test test) {
-  if (object_id >= 0 && object_id < kRegisteredTests) registered_tests()[object_id] = test;
-}
-
 bool ym_rect_select_exact_test(YM_Drawable& e, const Gx_Rect& box) {
   const int id = e.object_id();
-  if (id >= 0 && id < kRegisteredTests && registered_tests()[id])
-    return registered_tests()[id](e, box);
+  if (YM_Rect_Select_Test registered = ym_registered_rect_select_test(id))
+    return registered(e, box);
   if (e.object_type() == YM_Object::kTypeGeom) {
     auto* geom = dynamic_cast<YM_Geom*>(&e);
     if (!geom) return false;
@@ -87,7 +44,7 @@ bool ym_rect_select_exact_test(YM_Drawable& e, const Gx_Rect& box) {
   }
   switch (id) {
     case YM_Object::kIdText:
-      return node_reaches_into(e.draw_node(), box, 0);
+      return ym_node_reaches_into(e.draw_node(), box);
     case YM_Object::kIdImage:
     case YM_Object::kIdGroup:
       return true;

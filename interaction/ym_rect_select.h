@@ -12,21 +12,13 @@
 //    bounds included (y range read as the culling test reads it under g_y_dir);
 //  - images (id 47) and groups (id 103): always taken;
 //  - any other kind: not taken, until a test is registered for its object id.
-// Kinds built above this layer (dimensions, id 22: their text middle point; path texts,
-// id 93: the base point of a character text) register their test with
-// ym_set_rect_select_test; a registered test replaces the built-in one of that id.
+// Kinds of other folders (dimensions, id 22: their text middle point; multi-line texts,
+// id 97; path texts, id 93) register their test in the registry of
+// entities/ym_rect_select_tests.h; a registered test replaces the built-in one of that id.
 //
 // The box is in normal form (lt = (min x, max y), rb = (max x, min y)), drawing units.
 
-struct Gx_Rect;
-struct Gx_Pt;
-class YM_Drawable;
+#include "entities/ym_rect_select_tests.h"
 
-using YM_Rect_Select_Test = bool (*)(YM_Drawable& e, const Gx_Rect& box);
-
-// Registers the test of one object id; null removes it (the built-in rule applies again).
-void ym_set_rect_select_test(int object_id, YM_Rect_Select_Test test);
 // The exact test of e against box (see above).
 bool ym_rect_select_exact_test(YM_Drawable& e, const Gx_Rect& box);
-// True when p lies inside box, bounds included: x in [lt.x, rb.x], y in [rb.y, lt.y].
-bool ym_rect_select_holds(const Gx_Rect& box, const Gx_Pt& p);

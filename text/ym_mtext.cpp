@@ -10,10 +10,10 @@
 #include "core/ym_setting_keys.h"
 #include "core/ym_system_setting.h"
 #include "entities/ym_draw_node.h"
+#include "entities/ym_rect_select_tests.h"
 #include "fonts/ym_font_filename.h"
 #include "fonts/ym_font_library.h"
 #include "hatch/ym_hatch_type.h"
-#include "interaction/ym_rect_select.h"
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_geom.h"
 #include "platform/gx/gx_qdc.h"
@@ -59,7 +59,7 @@ bool ym_mtext_rect_test(YM_Drawable& e, const Gx_Rect& box) {
     auto* piece = static_cast<YM_Text*>(p);
     const char* s = piece->string().ascii();
     if (s && s[0] == '\n') continue;
-    if (ym_rect_select_exact_test(*piece, box)) return true;
+    if (ym_node_reaches_into(piece->draw_node(), box)) return true;
   }
   return false;
 }

@@ -7,8 +7,8 @@
 # Levels, top to bottom (a lower number is higher):
 #   0 examples
 #   1 api
-#   2 dimension text fonts hatch
-#   3 view interaction
+#   2 view interaction
+#   3 dimension text fonts hatch
 #   4 entities
 #   5 core
 #   6 platform/gx platform/image
@@ -20,8 +20,8 @@ level_of() {
   case "$1" in
   examples) echo 0 ;;
   api) echo 1 ;;
-  dimension | text | fonts | hatch) echo 2 ;;
-  view | interaction) echo 3 ;;
+  view | interaction) echo 2 ;;
+  dimension | text | fonts | hatch) echo 3 ;;
   entities) echo 4 ;;
   core) echo 5 ;;
   platform/gx | platform/image) echo 6 ;;
