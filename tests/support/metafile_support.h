@@ -116,4 +116,20 @@ class WmfWriter {
   std::vector<std::uint8_t> bytes_;
 };
 
+// The mutation loop of the metafile readers: `attempt` gets every prefix of `good` whose
+// length is a multiple of `step` (the empty one included), then every copy of `good` with
+// one byte XOR-ed with one of `masks`.
+template <class Attempt>
+void for_each_mutation(const std::vector<std::uint8_t>& good, std::size_t step,
+                       std::initializer_list<std::uint8_t> masks, Attempt attempt) {
+  for (std::size_t n = 0; n < good.size(); n += step)
+    attempt(std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(n)));
+  for (std::size_t i = 0; i < good.size(); ++i)
+    for (std::uint8_t v : masks) {
+      std::vector<std::uint8_t> b = good;
+      b[i] = static_cast<std::uint8_t>(b[i] ^ v);
+      attempt(b);
+    }
+}
+
 }  // namespace darvo_test

@@ -223,14 +223,7 @@ TEST_F(Metafile, MutationsNeverCrashOrLeak) {
     PlayEnhMetaFile(c.dc(), emf, &r);
     EXPECT_TRUE(DeleteEnhMetaFile(emf));
   };
-  for (std::size_t n = 0; n < good.size(); ++n)
-    attempt(std::vector<std::uint8_t>(good.begin(), good.begin() + n));
-  for (std::size_t i = 0; i < good.size(); ++i)
-    for (std::uint8_t v : {0x01, 0x80, 0xFF}) {
-      std::vector<std::uint8_t> b = good;
-      b[i] = static_cast<std::uint8_t>(b[i] ^ v);
-      attempt(b);
-    }
+  darvo_test::for_each_mutation(good, 1, {0x01, 0x80, 0xFF}, attempt);
   EXPECT_EQ(ym_win::live_metafiles(), 0u);
 }
 
