@@ -90,20 +90,30 @@ class Box_Index : public view_test::View_Fixture {
   }
 };
 
-TEST_F(Box_Index, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
+// The scenes of the randomized test: lines up to 80 long with a box a thousand times the
+// scene's size (most queries then reach most boxes), or lines from 0.001 to 500 long over
+// the scene alone (the grids of many sizes answer).
+class Box_Index_Random : public Box_Index, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Box_Index_Random, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "FarBox" : "SpreadSizes"; });
+
+TEST_P(Box_Index_Random, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
+  const bool far_box = GetParam();
   std::mt19937 rng(20261219);
   auto uni = [&](double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);
   };
   auto random_line = [&] {
-    const double x = uni(0, 1000), y = uni(0, 600), l = uni(0, 80), a = uni(0, 6.3);
+    const double x = uni(0, 1000), y = uni(0, 600), a = uni(0, 6.3);
+    const double l = far_box ? uni(0, 80) : std::pow(10.0, uni(-3, 2.7));
     add_line(Gx_Pt(x, y, 0), Gx_Pt(x + l * std::cos(a), y + l * std::sin(a), 0), 0xFF0000);
   };
   for (int i = 0; i < 300; ++i) random_line();
   // Kinds painted whatever their boxes, a box of every size, a box that is not finite,
   // an unnormalised box and a point.
   add(new Probe(box(5000, 5001, 5001, 5000), YM_Object::kIdHost100));
-  add(new Probe(box(-1e6, 1e6, 1e6, -1e6)));
+  if (far_box) add(new Probe(box(-1e6, 1e6, 1e6, -1e6)));
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto* odd = add(new Probe(box(0, 1, 1, 0)));
   odd->rect().lt.x = nan;
@@ -263,6 +273,71 @@ TEST_F(Box_Index, AnEmptyListAnswersNothing) {
   const double inf = std::numeric_limits<double>::infinity();
   add_line(Gx_Pt(0, 0, 0), Gx_Pt(1, 1, 0), 0);
   EXPECT_EQ(index.query(list(), box(-inf, inf, inf, -inf), true).size(), 1u);
+}
+
+// Boxes whose sides lie exactly on a query box's sides, one double step and one float step
+// either side of them: the answers agree with a walk in both readings of y, for query
+// sides that are floats and sides that are not, through the grids (a scene spread far
+// beyond the query) and through the walk in order (the boxes near the query alone).
+class Box_Index_Edges : public Box_Index, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, Box_Index_Edges, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Grids" : "Walk"; });
+
+TEST_P(Box_Index_Edges, BoxesAtAndOneStepAroundTheQuerySidesAgreeWithAFlatScan) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // The values at and next to v: its double neighbours, the floats nearest it and theirs.
+  auto around = [&](double v) {
+    const float f = static_cast<float>(v);
+    return std::vector<double>{v,
+                               std::nextafter(v, -inf),
+                               std::nextafter(v, inf),
+                               f,
+                               std::nextafter(f, -std::numeric_limits<float>::infinity()),
+                               std::nextafter(f, std::numeric_limits<float>::infinity())};
+  };
+  struct Query {
+    double l, t, r, b;
+  };
+  const Query queries[] = {
+      {100.0, 180.0, 250.0, 50.0},                     // sides that are floats
+      {100.1, 180.3, 250.7, 50.9},                     // sides between floats
+      {-3.3e-5, 7e-6, 1.25e-5, -4.1e-6},               // small sides, near zero
+      {1e7 + 0.1, 3e7 + 0.7, 1.5e7 + 0.3, 2e7 + 0.9},  // float steps of 1 and 2
+  };
+  std::mt19937 rng(5);
+  for (const Query& qv : queries) {
+    list().kill_all();
+    if (GetParam())  // far-off lines, so that the query tests few of the boxes
+      for (int i = 0; i < 2000; ++i) {
+        const double x = std::uniform_real_distribution<double>(-1e8, 1e8)(rng);
+        add_line(Gx_Pt(x, 1e8, 0), Gx_Pt(x + 1e5, 1e8 + 1e5, 0), 0);
+      }
+    const double mid_x = (qv.l + qv.r) / 2, mid_y = (qv.t + qv.b) / 2;
+    const double w = qv.r - qv.l, h = qv.t - qv.b;
+    for (double x : around(qv.r))  // left side on or near the query's right side
+      for (double len : {0.0, w}) add(new Probe(box(x, mid_y, x + len, mid_y)));
+    for (double x : around(qv.l))  // right side on or near the query's left side
+      for (double len : {0.0, w}) add(new Probe(box(x - len, mid_y, x, mid_y)));
+    for (double y : around(qv.t))  // bottom on or near the query's top
+      for (double len : {0.0, h}) add(new Probe(box(mid_x, y + len, mid_x, y)));
+    for (double y : around(qv.b))  // top on or near the query's bottom
+      for (double len : {0.0, h}) add(new Probe(box(mid_x, y, mid_x, y - len)));
+    for (double x : around(qv.r))  // corners touching the query's upper right corner
+      for (double y : around(qv.t)) add(new Probe(box(x, y + w, x + w, y)));
+    YM_Box_Index index;
+    for (bool y_up : {false, true}) {
+      g_y_dir = y_up;
+      Gx_Rect q = box(qv.l, qv.t, qv.r, qv.b);
+      for (int form = 0; form < 2; ++form) {
+        if (form == 1) q.set_two_points(q.rb, q.lt);  // the same box, corners swapped
+        for (bool keep : {true, false})
+          ASSERT_EQ(index.query(list(), q, keep), flat_scan(list(), q, keep))
+              << "query " << qv.l << " y up " << y_up << " form " << form << " keep " << keep;
+        ASSERT_TRUE(offers(index.candidates(list(), q), index.entities(list()), q));
+      }
+    }
+  }
 }
 
 }  // namespace
