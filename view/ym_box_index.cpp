@@ -66,13 +66,13 @@ long cell_of(double v, double origin, double cell, long n) {
 
 namespace {
 
-// Finest level of the cells `cell` (coarsest first, sides halving) whose side is at least
-// s; the coarsest cell is at least every filed size.
-int level_for(double s, const double* cell, int levels) {
+// Finest level whose span (the largest size it files; coarsest first, halving) is at least
+// s; the coarsest span is at least every filed size.
+int level_for(double s, const double* span, int levels) {
   if (!(s > 0)) return levels - 1;
-  int k = std::clamp(std::ilogb(cell[0] / s), 0, levels - 1);
-  while (k > 0 && cell[k] < s) --k;
-  while (k + 1 < levels && cell[k + 1] >= s) ++k;
+  int k = std::clamp(std::ilogb(span[0] / s), 0, levels - 1);
+  while (k > 0 && span[k] < s) --k;
+  while (k + 1 < levels && span[k + 1] >= s) ++k;
   return k;
 }
 
@@ -148,13 +148,17 @@ void YM_Box_Index::file_() {
   }
   if (filed == 0) return;
 
-  // The levels' cells: the coarsest as large as the extent (so every filed box fits it,
-  // subtraction being monotone), each next one half as large, the finest about 1/2048 of
-  // the extent.
+  // The levels: the coarsest spans the extent (so every filed box fits it, subtraction
+  // being monotone), each next one half as much; a level's cells are a kSpan-th of its
+  // span, the finest about 1/2048 of the extent. Smaller cells than the entities waste
+  // less of a query's reach on the rounding of its box to whole cells.
   double top = std::max(x1 - x0, y1 - y0);
   if (!(top > 0)) top = 1.0;
-  double cell[kLevels];
-  for (int k = 0; k < kLevels; ++k) cell[k] = std::ldexp(top, -k);
+  double span[kLevels], cell[kLevels];
+  for (int k = 0; k < kLevels; ++k) {
+    span[k] = std::ldexp(top, -k);
+    cell[k] = span[k] / kSpan;
+  }
   x0_ = x0;
   y0_ = y0;
 
@@ -165,13 +169,13 @@ void YM_Box_Index::file_() {
     const Box& b = boxes_[i];
     const double s =
         std::max(static_cast<double>(b.hi_x) - b.lo_x, static_cast<double>(b.hi_y) - b.lo_y);
-    const int k = level_for(s, cell, kLevels);
+    const int k = level_for(s, span, kLevels);
     flags_[i] = static_cast<unsigned char>((flags_[i] & 0x0F) | (k << kLevelShift));
     ++count[k];
   }
   // From the finest level up, a level with many more cells than entities gives them to
-  // the next coarser one (whose cells are larger still, so they fit). The coarsest has at
-  // most 2 x 2 cells.
+  // the next coarser one (whose span is larger still, so they fit). The coarsest has at
+  // most (kSpan + 1)^2 cells.
   int target[kLevels];
   long dims[kLevels][2];
   bool promoted[kLevels] = {};
@@ -283,12 +287,12 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
     linear_(box, q, mode);
     return;
   }
-  // Cells the query reaches, level by level. An entity filed at a level is at most a cell
-  // wide and high and filed by its lower corner, so one that meets the box has its lower
-  // corner at most a cell below the box's lower sides and not above its upper sides. The
-  // extra thousandth of a cell absorbs the rounding of the sizes and of the subtraction
-  // (float corners that differ do so by far more than a double's rounding); cell_of is
-  // monotone, so the same formula finds those cells.
+  // Cells the query reaches, level by level. An entity filed at a level is at most its
+  // span (kSpan cells) wide and high and filed by its lower corner, so one that meets the
+  // box has its lower corner at most a span below the box's lower sides and not above its
+  // upper sides. The extra thousandth absorbs the rounding of the sizes and of the
+  // subtraction (float corners that differ do so by far more than a double's rounding);
+  // cell_of is monotone, so the same formula finds those cells.
   struct Range {
     long cx0, cx1, cy0, cy1;
   };
@@ -299,7 +303,7 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
     Range& r = range[k];
     r = Range{0, -1, 0, -1};
     if (!l.gx) continue;
-    const double reach = 1.001 * l.cell;
+    const double reach = 1.001 * kSpan * l.cell;
     r.cx0 = std::max(0L, cell_of(q.lo_x - reach, x0_, l.cell, l.gx));
     r.cy0 = std::max(0L, cell_of(q.lo_y - reach, y0_, l.cell, l.gy));
     r.cx1 = std::min(l.gx - 1, cell_of(q.hi_x, x0_, l.cell, l.gx));
@@ -321,14 +325,17 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
   const std::size_t words = (entities_.size() + 63) / 64;
   marks_.resize(words, 0);
   exact_.resize(words, 0);
-  const std::uint32_t settle = mode == Mode::kCandidates ? 0 : 1;
+  const std::uint64_t settle = mode == Mode::kCandidates ? 0 : 1;
+  std::uint64_t* const marks = marks_.data();
+  std::uint64_t* const exacts = exact_.data();
   auto take = [&](const Filed& f) {
     const Box& b = f.box;
     if (b.lo_x > q.hi_x || b.hi_x < q.lo_x || b.lo_y > q.hi_y || b.hi_y < q.lo_y) return;
     const std::uint32_t i = f.tag >> 1;
-    const std::uint32_t exact = settle & ~(f.tag & static_cast<std::uint32_t>(certain_(b)));
-    marks_[i >> 6] |= std::uint64_t{1} << (i & 63);
-    exact_[i >> 6] |= std::uint64_t{exact} << (i & 63);
+    const std::uint64_t exact =
+        settle & ~static_cast<std::uint64_t>(f.tag & static_cast<std::uint32_t>(certain_(b)));
+    marks[i >> 6] |= std::uint64_t{1} << (i & 63);
+    exacts[i >> 6] |= exact << (i & 63);
   };
   for (int k = 0; k < kLevels; ++k) {
     const Level& l = levels_[k];
@@ -341,19 +348,20 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
   // Boxes that are not finite are stored as the whole plane, so they pass the float test.
   for (const Filed& f : always_) take(f);
   if (keep_uncullable)
-    for (std::uint32_t i : uncullable_) marks_[i >> 6] |= std::uint64_t{1} << (i & 63);
+    for (std::uint32_t i : uncullable_) marks[i >> 6] |= std::uint64_t{1} << (i & 63);
+  YM_Drawable* const* const entities = entities_.data();
   for (std::size_t wd = 0; wd < words; ++wd) {
-    std::uint64_t bits = marks_[wd];
+    std::uint64_t bits = marks[wd];
     if (!bits) continue;
-    const std::uint64_t exact = exact_[wd];
-    marks_[wd] = 0;
-    exact_[wd] = 0;
+    const std::uint64_t exact = exacts[wd];
+    marks[wd] = 0;
+    exacts[wd] = 0;
     while (bits) {
       const unsigned b = static_cast<unsigned>(__builtin_ctzll(bits));
       bits &= bits - 1;
       const auto i = static_cast<std::uint32_t>(wd * 64 + b);
       if (((exact >> b) & 1) && !meets_(i, box, mode)) continue;
-      answer_.push_back(entities_[i]);
+      answer_.push_back(entities[i]);
     }
   }
 }

@@ -6,11 +6,12 @@
 // widened outward to floats (16 bytes, so a query tests boxes without loading the
 // entities), and a hierarchy of loose uniform grids over them, whose cell sides halve from
 // one level to the next: every entity is filed once (with a copy of its float box) at the
-// finest level whose cell is at least its size, in the cell holding its lower corner, and a
-// query looks at the cells its box covers grown by one cell on the lower sides, level by
-// level. The boxes a query tests are therefore few more than those it answers, whatever the
-// spread of sizes. A level whose cells would far outnumber its entities gives them to the
-// next coarser level instead, so the grids never take much more memory than the entities.
+// finest level whose span (four cells) is at least its size, in the cell holding its
+// lower corner, and a query looks at the cells its box covers grown by one span on the
+// lower sides, level by level. The boxes a query tests are therefore not many more than
+// those it answers, whatever the spread of sizes. A level whose cells would far outnumber
+// its entities gives them to the next coarser level instead, so the grids never take much
+// more memory than the entities.
 // Boxes with a coordinate that is not finite (as floats) are tested on every query. A query
 // that would test most of the filed boxes walks the packed boxes in order instead.
 //
@@ -88,7 +89,9 @@ class YM_Box_Index {
     long gx = 0, gy = 0;
     std::uint32_t first = 0;
   };
-  static constexpr int kLevels = 12;
+  // Levels, and the cells an entity spans at most on each axis at its level.
+  static constexpr int kLevels = 10;
+  static constexpr int kSpan = 4;
 
   // How a query treats the entities the float boxes preselect.
   enum class Mode { kMeets, kMeetsOrUncullable, kCandidates };
