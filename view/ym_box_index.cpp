@@ -116,15 +116,14 @@ void YM_Box_Index::rebuild_(const YM_Object_List& list) {
     if (flag & kUncullable) uncullable_.push_back(i);
   }
   file_();
+  // The filed copies are all a query reads: the boxes in list order go.
+  std::vector<Box>().swap(boxes_);
 }
 
 void YM_Box_Index::file_() {
-  grids_ = false;
   for (Level& l : levels_) l = Level{};
   start_.assign(1, 0);
   items_.clear();
-  // Positions are stored times two in a filed entry; a list beyond that is walked.
-  constexpr std::size_t kMaxFiled = std::size_t{1} << 31;
   const std::size_t n = entities_.size();
   if (n >= kMaxFiled) return;
   auto tag = [&](std::size_t i) {
@@ -198,7 +197,6 @@ void YM_Box_Index::file_() {
     levels_[k] = Level{cell[k], dims[k][0], dims[k][1], total};
     total += static_cast<std::uint32_t>(dims[k][0] * dims[k][1]);
   }
-  grids_ = true;
 
   // The cell of each entity: counted first, then placed from the last entity back, so
   // that each cell holds its entities in list order and start_ ends as the cells' starts.
@@ -225,24 +223,10 @@ bool YM_Box_Index::meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const 
   return ym_box_meets(static_cast<const YM_Drawable*>(entities_[i])->rect(), box);
 }
 
-void YM_Box_Index::linear_(const Gx_Rect& box, const Box& q, Mode mode) {
-  const bool floats = q.lo_x == q.lo_x;  // a query box of finite floats preselects
-  auto outside = [&](const Box& b) {
-    return b.lo_x > q.hi_x || b.hi_x < q.lo_x || b.lo_y > q.hi_y || b.hi_y < q.lo_y;
-  };
-  auto settled = [&](std::uint32_t i) {
-    return mode == Mode::kCandidates || ((flags_[i] & kNormal) && certain_(boxes_[i]));
-  };
-  // The entities whose boxes the exact test will read are scattered over the heap: ask
-  // for the box of the one some places ahead while this one is tested.
-  constexpr std::uint32_t kAhead = 16;
-  const auto n = static_cast<std::uint32_t>(entities_.size());
-  for (std::uint32_t i = 0; i < n; ++i) {
-    if (i + kAhead < n && !settled(i + kAhead) && !(floats && outside(boxes_[i + kAhead])))
-      __builtin_prefetch(&static_cast<const YM_Drawable*>(entities_[i + kAhead])->rect());
-    if (floats && !(flags_[i] & (kAlways | kUncullable)) && outside(boxes_[i])) continue;
-    if (settled(i) || meets_(i, box, mode)) answer_.push_back(entities_[i]);
-  }
+void YM_Box_Index::walk_(const Gx_Rect& box, Mode mode) {
+  const std::size_t n = entities_.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (meets_(static_cast<std::uint32_t>(i), box, mode)) answer_.push_back(entities_[i]);
 }
 
 void YM_Box_Index::refresh_(const YM_Object_List& list) {
@@ -275,17 +259,20 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
   const bool keep_uncullable = mode == Mode::kMeetsOrUncullable;
 
   constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-  Box q{kNaN, kNaN, kNaN, kNaN};
-  inner_ = q;
-  if (finite_box(box)) {
+  inner_ = Box{kNaN, kNaN, kNaN, kNaN};
+  if (entities_.size() >= kMaxFiled) {
+    walk_(box, mode);
+    return;
+  }
+  // The query box widened outward to floats; one with a coordinate that is not finite
+  // preselects nothing (the whole plane), and the exact test decides.
+  const bool finite = finite_box(box);
+  Box q{-kInf, -kInf, kInf, kInf};
+  if (finite) {
     q = Box{down(std::min(box.lt.x, box.rb.x)), down(std::min(box.lt.y, box.rb.y)),
             up(std::max(box.lt.x, box.rb.x)), up(std::max(box.lt.y, box.rb.y))};
     if (box.lt.x <= box.rb.x && box.rb.y <= box.lt.y)
       inner_ = Box{up(box.lt.x), up(box.rb.y), down(box.rb.x), down(box.lt.y)};
-  }
-  if (!(q.lo_x == q.lo_x) || !grids_) {
-    linear_(box, q, mode);
-    return;
   }
   // Cells the query reaches, level by level. An entity filed at a level is at most its
   // span (kSpan cells) wide and high and filed by its lower corner, so one that meets the
@@ -302,7 +289,7 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
     const Level& l = levels_[k];
     Range& r = range[k];
     r = Range{0, -1, 0, -1};
-    if (!l.gx) continue;
+    if (!l.gx || !finite) continue;
     const double reach = 1.001 * kSpan * l.cell;
     r.cx0 = std::max(0L, cell_of(q.lo_x - reach, x0_, l.cell, l.gx));
     r.cy0 = std::max(0L, cell_of(q.lo_y - reach, y0_, l.cell, l.gy));
@@ -314,11 +301,8 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
       tested += start_[row + r.cx1 + 1] - start_[row + r.cx0];
     }
   }
-  // Testing most of the boxes out of order costs more than walking them in order.
-  if (2 * tested > entities_.size()) {
-    linear_(box, q, mode);
-    return;
-  }
+  // A query that reaches most of the boxes tests them all, in the order they are stored.
+  const bool whole = !finite || 2 * tested > entities_.size();
 
   // Mark the candidates that pass the float test, and those of them whose meeting the
   // float boxes do not settle; then collect them in list order.
@@ -337,7 +321,9 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
     marks[i >> 6] |= std::uint64_t{1} << (i & 63);
     exacts[i >> 6] |= exact << (i & 63);
   };
-  for (int k = 0; k < kLevels; ++k) {
+  if (whole)
+    for (const Filed& f : items_) take(f);
+  for (int k = 0; k < kLevels && !whole; ++k) {
     const Level& l = levels_[k];
     const Range& r = range[k];
     for (long cy = r.cy0; cy <= r.cy1; ++cy) {

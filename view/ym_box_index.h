@@ -2,18 +2,19 @@
 // YM_Box_Index: a spatial index of the entity boxes of one object list, answering the
 // entities whose boxes meet a world box in display-list order.
 //
-// Layout: the list's entities (objects that are drawables) in list order, each with its box
-// widened outward to floats (16 bytes, so a query tests boxes without loading the
-// entities), and a hierarchy of loose uniform grids over them, whose cell sides halve from
-// one level to the next: every entity is filed once (with a copy of its float box) at the
-// finest level whose span (four cells) is at least its size, in the cell holding its
+// Layout: the list's entities (objects that are drawables) in list order, and a hierarchy
+// of loose uniform grids over their boxes widened outward to floats, whose cell sides
+// halve from one level to the next: every entity is filed once, with a copy of its float
+// box (16 bytes, so that a query tests boxes in sequence without loading the entities), at
+// the finest level whose span (four cells) is at least its size, in the cell holding its
 // lower corner, and a query looks at the cells its box covers grown by one span on the
 // lower sides, level by level. The boxes a query tests are therefore not many more than
 // those it answers, whatever the spread of sizes. A level whose cells would far outnumber
 // its entities gives them to the next coarser level instead, so the grids never take much
-// more memory than the entities.
-// Boxes with a coordinate that is not finite (as floats) are tested on every query. A query
-// that would test most of the filed boxes walks the packed boxes in order instead.
+// more memory than the entities. Boxes with a coordinate that is not finite (as floats)
+// are tested on every query. A query that would test most of the filed boxes tests them
+// all in the order they are stored. The candidates are marked in a bitmap by list
+// position and collected from it, so that answers come in list order.
 //
 // Answers: exactly what a walk of the list would give, in list order: the entities whose
 // rect() meets the box by ym_box_meets (the float boxes only preselect; the exact test
@@ -26,11 +27,13 @@
 // (core/ym_box_epoch.h) it was built at, and rebuilds itself on the next query after any
 // of them changed: every edit, addition, removal, undo or redo advances the epoch. A frame
 // without edits therefore touches only the entities it paints; the first query after an
-// edit walks the list once. Rebuilds reuse their storage, so a steady sequence of frames
+// edit walks the list once. Rebuilds reuse their storage but for one scratch array of the
+// boxes in list order, freed when the grids are filed; a steady sequence of frames
 // allocates nothing.
 //
 // Not owned: the list and its entities. A query's answer is valid until the next query.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -91,6 +94,8 @@ class YM_Box_Index {
   };
   // Levels, and the cells an entity spans at most on each axis at its level.
   static constexpr int kLevels = 10;
+  // Positions are stored times two in a filed entry; a longer list is walked.
+  static constexpr std::size_t kMaxFiled = std::size_t{1} << 31;
   static constexpr int kSpan = 4;
 
   // How a query treats the entities the float boxes preselect.
@@ -100,7 +105,8 @@ class YM_Box_Index {
   void rebuild_(const YM_Object_List& list);
   void file_();  // the grids over entities_, boxes_ and flags_
   void run_(const Gx_Rect& box, Mode mode);
-  void linear_(const Gx_Rect& box, const Box& q, Mode mode);
+  // Every entity by the exact test, for lists too long to file.
+  void walk_(const Gx_Rect& box, Mode mode);
   bool meets_(std::uint32_t i, const Gx_Rect& box, Mode mode) const;
   // True when the normal entity box whose outward float box is b meets the query box by
   // ym_box_meets in either reading of y, as its float box alone tells.
@@ -119,7 +125,7 @@ class YM_Box_Index {
   long rebuilds_ = 0;
 
   std::vector<YM_Drawable*> entities_;  // in list order
-  std::vector<Box> boxes_;              // outward float boxes, parallel to entities_
+  std::vector<Box> boxes_;              // outward float boxes in list order, while filing
   std::vector<unsigned char> flags_;    // kUncullable, kAlways, kNormal, level
   std::vector<Filed> always_;           // tested on every query, ascending positions
   std::vector<std::uint32_t> uncullable_;
@@ -127,7 +133,6 @@ class YM_Box_Index {
   // The grids, finest last, over the extent of the filed boxes from (x0_, y0_).
   double x0_ = 0, y0_ = 0;
   Level levels_[kLevels];
-  bool grids_ = false;  // some level holds entities
   std::vector<std::uint32_t> start_;
   std::vector<Filed> items_;
 

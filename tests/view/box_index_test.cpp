@@ -163,12 +163,14 @@ TEST_P(Box_Index_Random, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
         break;
     }
     g_y_dir = step % 3 == 0;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 8; ++k) {
       Gx_Rect q;
-      const double s = k == 0 ? 5000.0 : uni(0, 300);
+      const double s = k == 0 ? 5000.0 : k < 6 ? uni(0, 300) : 0.0;
       const double x = uni(-200, 1200), y = uni(-200, 800);
       q.set_two_points(Gx_Pt(x, y + s, 0), Gx_Pt(x + s, y, 0));
       if (k == 5) q.set_two_points(Gx_Pt(x + s, y, 0), Gx_Pt(x, y + s, 0));  // unnormalised
+      if (k == 6) q.lt.x = -std::numeric_limits<double>::infinity();  // boxes that are not finite
+      if (k == 7) q.rb.y = std::numeric_limits<double>::quiet_NaN();
       for (bool keep : {true, false})
         ASSERT_EQ(index.query(list(), q, keep), flat_scan(list(), q, keep))
             << "step " << step << " action " << action << " query " << k << " keep " << keep;
@@ -277,12 +279,13 @@ TEST_F(Box_Index, AnEmptyListAnswersNothing) {
 
 // Boxes whose sides lie exactly on a query box's sides, one double step and one float step
 // either side of them: the answers agree with a walk in both readings of y, for query
-// sides that are floats and sides that are not, through the grids (a scene spread far
-// beyond the query) and through the walk in order (the boxes near the query alone).
+// sides that are floats and sides that are not, through the grids' cells (a scene spread
+// far beyond the query) and through a test of every filed box (the boxes near the query
+// alone).
 class Box_Index_Edges : public Box_Index, public ::testing::WithParamInterface<bool> {};
 
 INSTANTIATE_TEST_SUITE_P(Paths, Box_Index_Edges, ::testing::Values(true, false),
-                         [](const auto& info) { return info.param ? "Grids" : "Walk"; });
+                         [](const auto& info) { return info.param ? "Cells" : "AllBoxes"; });
 
 TEST_P(Box_Index_Edges, BoxesAtAndOneStepAroundTheQuerySidesAgreeWithAFlatScan) {
   const double inf = std::numeric_limits<double>::infinity();
