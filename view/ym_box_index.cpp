@@ -336,18 +336,26 @@ void YM_Box_Index::run_(const Gx_Rect& box, Mode mode) {
   if (keep_uncullable)
     for (std::uint32_t i : uncullable_) marks[i >> 6] |= std::uint64_t{1} << (i & 63);
   YM_Drawable* const* const entities = entities_.data();
-  for (std::size_t wd = 0; wd < words; ++wd) {
-    std::uint64_t bits = marks[wd];
-    if (!bits) continue;
-    const std::uint64_t exact = exacts[wd];
-    marks[wd] = 0;
-    exacts[wd] = 0;
-    while (bits) {
-      const unsigned b = static_cast<unsigned>(__builtin_ctzll(bits));
-      bits &= bits - 1;
-      const auto i = static_cast<std::uint32_t>(wd * 64 + b);
-      if (((exact >> b) & 1) && !meets_(i, box, mode)) continue;
-      answer_.push_back(entities[i]);
+  // The bits are cleared as they are collected; an answer that cannot grow clears the rest,
+  // so that the next query does not take them for its own.
+  try {
+    for (std::size_t wd = 0; wd < words; ++wd) {
+      std::uint64_t bits = marks[wd];
+      if (!bits) continue;
+      const std::uint64_t exact = exacts[wd];
+      while (bits) {
+        const unsigned b = static_cast<unsigned>(__builtin_ctzll(bits));
+        const auto i = static_cast<std::uint32_t>(wd * 64 + b);
+        if (!((exact >> b) & 1) || meets_(i, box, mode)) answer_.push_back(entities[i]);
+        bits &= bits - 1;
+      }
+      marks[wd] = 0;
+      exacts[wd] = 0;
     }
+  } catch (...) {
+    std::fill(marks_.begin(), marks_.end(), 0);
+    std::fill(exact_.begin(), exact_.end(), 0);
+    answer_.clear();
+    throw;
   }
 }

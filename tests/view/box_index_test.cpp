@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -19,6 +21,27 @@
 #include "view/ym_box_index.h"
 
 using view_test::Probe;
+
+// Allocations of this test program can be made to fail: the n-th operator new from now
+// throws std::bad_alloc (0: none fails).
+namespace {
+long g_fail_in = 0;
+void fail_allocation_in(long n) {
+  g_fail_in = n;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (g_fail_in > 0 && --g_fail_in == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -267,6 +290,25 @@ TEST_F(Box_Index, QueriesWithoutEditsDoNotRebuildAndAFrameChangesNoBox) {
   EXPECT_EQ(index.query(list(), box(499, 50, 501, -50), true),
             flat_scan(list(), box(499, 50, 501, -50), true));
   EXPECT_EQ(index.rebuilds(), built + 1);
+}
+
+// An answer that cannot grow (a failed allocation part way through collecting it) leaves
+// nothing of itself for the next query.
+TEST_F(Box_Index, AQueryThatFailsToAllocateLeavesTheNextAnswerExact) {
+  for (int i = 0; i < 300; ++i) add_line(Gx_Pt(i * 10, 0, 0), Gx_Pt(i * 10 + 5, 5, 0), 0);
+  YM_Box_Index index;
+  const Gx_Rect one = box(2995, 10, 2996, -5), wide = box(0, 10, 1500, -5);
+  ASSERT_EQ(index.query(list(), one, false).size(), 1u);  // built, with room for one answer
+  EXPECT_THROW(
+      {
+        fail_allocation_in(2);
+        index.query(list(), wide, false);
+      },
+      std::bad_alloc);
+  fail_allocation_in(0);
+  for (const Gx_Rect& q : {one, box(1495, 10, 1496, -5)})
+    EXPECT_EQ(index.query(list(), q, false), flat_scan(list(), q, false));
+  EXPECT_EQ(index.query(list(), wide, true), flat_scan(list(), wide, true));
 }
 
 TEST_F(Box_Index, AnEmptyListAnswersNothing) {
