@@ -62,10 +62,6 @@ long cell_of(double v, double origin, double cell, long n) {
   return static_cast<long>(std::clamp(c, -1.0, static_cast<double>(n)));
 }
 
-}  // namespace
-
-namespace {
-
 // Finest level whose span (the largest size it files; coarsest first, halving) is at least
 // s; the coarsest span is at least every filed size.
 int level_for(double s, const double* span, int levels) {
