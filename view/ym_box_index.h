@@ -94,9 +94,10 @@ class YM_Box_Index {
   };
   // Levels, and the cells an entity spans at most on each axis at its level.
   static constexpr int kLevels = 10;
-  // Positions are stored times two in a filed entry; a longer list is walked.
-  static constexpr std::size_t kMaxFiled = std::size_t{1} << 31;
   static constexpr int kSpan = 4;
+  // Positions are stored times two in a filed entry; a list of more entities is walked
+  // with the exact test instead.
+  static constexpr std::size_t kMaxFiled = std::size_t{1} << 31;
 
   // How a query treats the entities the float boxes preselect.
   enum class Mode { kMeets, kMeetsOrUncullable, kCandidates };
