@@ -23,6 +23,9 @@
 //   painted           entities in the display list after the repaint
 //   x_bare            (FullRepaint) time per frame over a bare Bresenham loop on the same
 //                     device points (lines off the frame skipped), measured in this run
+//   x_bare_best, x_floor_best
+//                     (FullRepaint) the best frame over the bare loop and the floor, which
+//                     are best-of measurements too (the others use the mean frame)
 //   screen_px         (FullRepaint) on-screen pixels of that loop
 //   x_pixel_writes, pixel_writes_x_floor
 //                     (FullRepaint) time per frame over, and the frame floor under, the
@@ -215,7 +218,7 @@ void BM_FullRepaint(benchmark::State& state) {
   HDC dc = GetDC(sc.window);
   v.update_flag(true);
   v.draw(dc);  // warm: the display list has its nodes
-  double seconds = 0.0;
+  double seconds = 0.0, best = 1e30;
   std::uint64_t allocs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -224,7 +227,9 @@ void BM_FullRepaint(benchmark::State& state) {
     v.draw(dc);
     allocs += allocations() - a0;
     benchmark::ClobberMemory();
-    seconds += since(t0);
+    const double t = since(t0);
+    seconds += t;
+    best = std::min(best, t);
   }
   ReleaseDC(sc.window, dc);
   report(state, seconds, allocs, n);
@@ -234,6 +239,8 @@ void BM_FullRepaint(benchmark::State& state) {
   const Bare_Loop bare = bare_loop(n, v.drawing_to_screen());
   const double frame = seconds / static_cast<double>(state.iterations());
   state.counters["x_bare"] = frame / bare.seconds;
+  state.counters["x_bare_best"] = best / bare.seconds;
+  state.counters["x_floor_best"] = best / frame_floor();
   state.counters["screen_px"] = static_cast<double>(bare.pixels);
   if (bare.pixel_seconds > 0) {
     state.counters["x_pixel_writes"] = frame / bare.pixel_seconds;

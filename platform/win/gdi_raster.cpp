@@ -379,11 +379,43 @@ void raster_polylines(const Target& t, const POINT* pts, const DWORD* counts, DW
   if (!t.valid()) return;
   const bool slow = t.region && !t.region->is_rect();
   with_rop(t.rop, [&](auto r) {
+    constexpr int R = decltype(r)::value;
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
       const int count = static_cast<int>(counts[k]);
-      for (int i = 0; i + 1 < count; ++i)
-        line_one<decltype(r)::value>(t, p[i], p[i + 1], color, nullptr, nullptr, slow);
+      for (int i = 0; i + 1 < count; ++i) {
+        const POINT a = p[i], b = p[i + 1];
+        // The common case in a few instructions: both ends inside a rectangular clip, so
+        // no clipping, and a run short enough for the fixed-point step from its start
+        // (the half-way error of pixel 0). The same pixels as line_one draws.
+        if (!slow && a.x >= t.box.left && a.x < t.box.right && a.y >= t.box.top &&
+            a.y < t.box.bottom && b.x >= t.box.left && b.x < t.box.right && b.y >= t.box.top &&
+            b.y < t.box.bottom) {
+          const long dx = static_cast<long>(b.x) - a.x, dy = static_cast<long>(b.y) - a.y;
+          const long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+          const bool xmajor = adx >= ady;
+          const long dM = xmajor ? adx : ady, dm = xmajor ? ady : adx;
+          if (dM == 0) continue;
+          if (dM <= kDdaMaxRun) {
+            const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -t.stride : t.stride;
+            const std::ptrdiff_t stepM = xmajor ? sx : sy, stepm = xmajor ? sy : sx;
+            // ceil(2 dm 2^kDdaShift / 2 dM), as run_fast's slope; dm <= 2^20 keeps it in 64 bits.
+            const auto udM = static_cast<std::uint64_t>(dM);
+            const std::uint64_t slope =
+                ((static_cast<std::uint64_t>(dm) << kDdaShift) + udM - 1) / udM;
+            std::uint64_t acc = std::uint64_t{1} << (kDdaShift - 1);
+            std::uint32_t* q = t.row0 + a.y * t.stride + a.x;
+            for (long j = 0; j < dM; ++j) {
+              std::uint32_t* w = q + static_cast<std::ptrdiff_t>(acc >> kDdaShift) * stepm;
+              *w = rop2<R>(*w, color);
+              acc += slope;
+              q += stepM;
+            }
+            continue;
+          }
+        }
+        line_one<R>(t, a, b, color, nullptr, nullptr, slow);
+      }
       p += count;
     }
   });
