@@ -31,7 +31,9 @@
 // changes (property writers, plain writers, copy_to and build_by_param into this entity,
 // translate in a mode other than 1) the set takes its own copy of the points, so it keeps
 // showing its last build until the next one; translate in mode 1 moves the shared points
-// once for both. A set rebuilt or grown by anyone else simply lets go of the lent points.
+// once for both. A set rebuilt or grown by anyone else simply lets go of the lent points;
+// a write through the set's points while it shares them writes the ends themselves (the
+// engine writes a segment's ends only through the members above).
 
 #include "entities/ym_geom.h"
 
