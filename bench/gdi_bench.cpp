@@ -5,6 +5,8 @@
 // bare loop on the same lines.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <climits>
 #include <cmath>
@@ -329,6 +331,36 @@ void BM_SceneQdcPolyline(benchmark::State& state) {
   state.SetLabel("lines");
 }
 BENCHMARK(BM_SceneQdcPolyline)->Unit(benchmark::kMillisecond);
+
+// As the view's paint loop hands plain edges over: runs of 8,192 two-point polylines,
+// one Gx_Qdc::PolyPolyline call per run.
+void BM_SceneQdcPolyPolyline(benchmark::State& state) {
+  const std::vector<Scene_Line>& lines = scene_lines();
+  Gx_Qdc qdc;
+  qdc.SetDrawRect(0, 0, kW, kH);
+  if (!qdc.resize()) {
+    state.SkipWithError("no surface");
+    return;
+  }
+  qdc.SetColor(0xFFFFFF, true);
+  constexpr std::size_t kRun = 8192;
+  std::vector<POINT> pts;
+  for (const Scene_Line& l : lines) {
+    pts.push_back(l.a);
+    pts.push_back(l.b);
+  }
+  const std::vector<DWORD> counts(kRun, 2);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < lines.size(); i += kRun) {
+      const auto n = static_cast<DWORD>(std::min(kRun, lines.size() - i));
+      qdc.PolyPolyline(pts.data() + 2 * i, counts.data(), n);
+    }
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<long long>(lines.size()));
+  state.SetLabel("lines");
+}
+BENCHMARK(BM_SceneQdcPolyPolyline)->Unit(benchmark::kMillisecond);
 
 // As above, with SetColor before every line as the view's paint loop does (one colour
 // for the whole scene, as the reference scene's lines have).

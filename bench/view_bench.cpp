@@ -23,6 +23,13 @@
 //   painted           entities in the display list after the repaint
 //   x_bare            (FullRepaint) time per frame over a bare Bresenham loop on the same
 //                     device points (lines off the frame skipped), measured in this run
+//   x_bare_best, x_floor_best
+//                     (FullRepaint) the best frame over the bare loop and the floor, which
+//                     are best-of measurements too (the others use the mean frame)
+//   screen_px         (FullRepaint) on-screen pixels of that loop
+//   x_pixel_writes, pixel_writes_x_floor
+//                     (FullRepaint) time per frame over, and the frame floor under, the
+//                     time of writing just those pixels from a list made beforehand
 //   peak_heap_MB      (BuildAndExport) peak of live operator-new bytes above the start
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -128,7 +135,16 @@ void report(benchmark::State& state, double seconds, std::uint64_t allocs, int n
 // view's T, truncated as the engine truncates device points; lines whose device box misses
 // the frame are skipped, the others run by a plain Bresenham (last pixel left out) with a
 // per-pixel bounds test into a 1920 x 1080 32-bit buffer. Seconds, best of 5.
-double bare_loop_seconds(int n, const Gx_Tran& t) {
+//
+// With it, the cost of the pixels alone: the on-screen pixels that loop writes, their
+// addresses listed beforehand in the same order, each written once (the least any
+// painter of these lines must do). Left out (0) above 40 million pixels.
+struct Bare_Loop {
+  double seconds = 0;        // the bare loop
+  double pixel_seconds = 0;  // writing its on-screen pixels from the list
+  long long pixels = 0;      // on-screen pixels it writes
+};
+Bare_Loop bare_loop(int n, const Gx_Tran& t) {
   struct Seg {
     int x0, y0, x1, y1;
   };
@@ -141,9 +157,8 @@ double bare_loop_seconds(int n, const Gx_Tran& t) {
   });
   std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * kHeight, 0);
   std::uint32_t* px = frame.data();
-  double best = 1e30;
-  for (int round = 0; round < 5; ++round) {
-    const auto t0 = Clock::now();
+  // Calls put(offset) for every on-screen pixel, in order.
+  auto walk = [&](auto&& put) {
     for (const Seg& s : segs) {
       if (std::max(s.x0, s.x1) < 0 || std::min(s.x0, s.x1) >= kWidth || std::max(s.y0, s.y1) < 0 ||
           std::min(s.y0, s.y1) >= kHeight)
@@ -154,7 +169,7 @@ double bare_loop_seconds(int n, const Gx_Tran& t) {
       while (x != s.x1 || y != s.y1) {
         if (static_cast<unsigned>(x) < unsigned(kWidth) &&
             static_cast<unsigned>(y) < unsigned(kHeight))
-          px[y * kWidth + x] = 0xFFFFFFu;
+          put(y * kWidth + x);
         const int e2 = 2 * err;
         if (e2 >= dy) {
           err += dy;
@@ -166,11 +181,32 @@ double bare_loop_seconds(int n, const Gx_Tran& t) {
         }
       }
     }
+  };
+  Bare_Loop out;
+  double best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
+    walk([px](int at) { px[at] = 0xFFFFFFu; });
     benchmark::DoNotOptimize(px);
     benchmark::ClobberMemory();
     best = std::min(best, since(t0));
   }
-  return best;
+  out.seconds = best;
+  walk([&out](int) { ++out.pixels; });
+  if (out.pixels > 40000000) return out;
+  std::vector<std::uint32_t> at;
+  at.reserve(static_cast<std::size_t>(out.pixels));
+  walk([&at](int i) { at.push_back(static_cast<std::uint32_t>(i)); });
+  best = 1e30;
+  for (int round = 0; round < 5; ++round) {
+    const auto t0 = Clock::now();
+    for (std::uint32_t i : at) px[i] = 0xFFFFFFu;
+    benchmark::DoNotOptimize(px);
+    benchmark::ClobberMemory();
+    best = std::min(best, since(t0));
+  }
+  out.pixel_seconds = best;
+  return out;
 }
 
 void BM_FullRepaint(benchmark::State& state) {
@@ -182,7 +218,7 @@ void BM_FullRepaint(benchmark::State& state) {
   HDC dc = GetDC(sc.window);
   v.update_flag(true);
   v.draw(dc);  // warm: the display list has its nodes
-  double seconds = 0.0;
+  double seconds = 0.0, best = 1e30;
   std::uint64_t allocs = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
@@ -191,14 +227,25 @@ void BM_FullRepaint(benchmark::State& state) {
     v.draw(dc);
     allocs += allocations() - a0;
     benchmark::ClobberMemory();
-    seconds += since(t0);
+    const double t = since(t0);
+    seconds += t;
+    best = std::min(best, t);
   }
   ReleaseDC(sc.window, dc);
   report(state, seconds, allocs, n);
   state.counters["painted"] = v.display_list().count;
-  // Over the bare loop on the same device points, measured in this run.
-  state.counters["x_bare"] = seconds / static_cast<double>(state.iterations()) /
-                             bare_loop_seconds(n, v.drawing_to_screen());
+  // Over the bare loop on the same device points, measured in this run; and what writing
+  // the on-screen pixels alone costs, over the frame floor.
+  const Bare_Loop bare = bare_loop(n, v.drawing_to_screen());
+  const double frame = seconds / static_cast<double>(state.iterations());
+  state.counters["x_bare"] = frame / bare.seconds;
+  state.counters["x_bare_best"] = best / bare.seconds;
+  state.counters["x_floor_best"] = best / frame_floor();
+  state.counters["screen_px"] = static_cast<double>(bare.pixels);
+  if (bare.pixel_seconds > 0) {
+    state.counters["x_pixel_writes"] = frame / bare.pixel_seconds;
+    state.counters["pixel_writes_x_floor"] = bare.pixel_seconds / frame_floor();
+  }
 }
 
 // Culling alone: the view's query of the visible box at 10x zoom (the spatial index of the

@@ -369,6 +369,8 @@ void YM_Draw_Render::draw(HDC hdc) {
     // The index answers the entities meeting the visible box (and the kinds painted
     // whatever their boxes) in list order, without reading the entities it leaves out.
     const std::vector<YM_Drawable*>& meeting = box_index_.query(*active_list_(), visible, true);
+    // Looked up once: a thread-local of a shared library costs a call on every use.
+    Ym_Edge_Batch& run = edge_run;
     for (std::size_t i = 0; i < meeting.size(); ++i) {
       // The entities are scattered over the heap: fetch the ones a few places ahead (the
       // lines of the object the checks below read) while this one paints.
@@ -382,19 +384,18 @@ void YM_Draw_Render::draw(HDC hdc) {
       // Plain one-pixel edges join the current run; anything else, or another colour,
       // paints the run first.
       const Gx_Pt_Set* edge = ym_plain_edge(*e);
-      if (!edge_run.empty() && (!edge || paint_color(qdc_, *e) != edge_run.color()))
-        edge_run.flush(qdc_);
+      if (!run.empty() && (!edge || paint_color(qdc_, *e) != run.color())) run.flush(qdc_);
       if (e->general().lock())
         choose_color(qdc_, kLockColor, false);
       else if (e->object_id() != YM_Object::kIdGroup)
         choose_color(qdc_, static_cast<COLORREF>(e->general().color()), true);
       if (edge)
-        edge_run.add(*edge, qdc_, transf_);
+        run.add(*edge, qdc_, transf_);
       else
         e->draw(nullptr, qdc_, transf_);
       note_painted_(e);
     }
-    edge_run.flush(qdc_);
+    run.flush(qdc_);
 
     draw_select_list(transf_, qdc_);
     paint_preview_();

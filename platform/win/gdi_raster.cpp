@@ -157,6 +157,17 @@ i128 floor_div(i128 a, i128 b) {  // b > 0
 i128 ceil_div(i128 a, i128 b) {
   return -floor_div(-a, b);
 }
+long long floor_div64(long long a, long long b) {  // b > 0
+  long long q = a / b;
+  if ((a % b) != 0 && a < 0) --q;
+  return q;
+}
+long long ceil_div64(long long a, long long b) {
+  return -floor_div64(-a, b);
+}
+// Below this every product the clipping forms (2 dM K, with |K| and dM under 2^30) fits
+// in 64 bits, so the common case needs no 128-bit division.
+constexpr long long kSmall = 1LL << 30;
 
 // Bresenham in major/minor form. Pixel i (0 <= i < n) sits at major a_M + sM*i and minor
 // a_m + sm*k(i), k(i) = floor((2*i*dm + dM) / (2*dM)).
@@ -194,15 +205,50 @@ void clip_range(long long aM, int sM, long long dM, long long am, int sm, long l
     if (K0 > 0 || K1 < 0) hi = lo;
     return;
   }
-  i128 ilo = ceil_div(2 * (i128)dM * K0 - dM, 2 * (i128)dm);
-  i128 ihi = ceil_div(2 * (i128)dM * (K1 + 1) - dM, 2 * (i128)dm);
+  i128 ilo, ihi;
+  if (dM < kSmall && K0 > -kSmall && K0 < kSmall && K1 > -kSmall && K1 < kSmall) {
+    const auto k0 = static_cast<long long>(K0), k1 = static_cast<long long>(K1);
+    ilo = ceil_div64(2 * dM * k0 - dM, 2 * dm);
+    ihi = ceil_div64(2 * dM * (k1 + 1) - dM, 2 * dm);
+  } else {
+    ilo = ceil_div(2 * (i128)dM * K0 - dM, 2 * (i128)dm);
+    ihi = ceil_div(2 * (i128)dM * (K1 + 1) - dM, 2 * (i128)dm);
+  }
   if (ilo > lo) lo = ilo > hi ? hi : static_cast<long long>(ilo);
   if (ihi < hi) hi = ihi < lo ? lo : static_cast<long long>(ihi);
 }
 
+// The fixed-point form of the minor step: pixel j of a run sits floor(A_j / 2^kDdaShift)
+// minor steps from the first, A_j = j * S + E with S and E the run's slope and start
+// error rounded up to kDdaShift fraction bits. The Bresenham minor offset is
+// floor((err + j * inc) / dec), a fraction with denominator dec = 2 dM whose part after
+// the point is never above 1 - 1 / dec; rounding up adds less than (j + 1) / 2^kDdaShift,
+// which stays below 1 / dec while dec * count <= 2^kDdaShift, so both floors agree pixel
+// for pixel. Unlike the error walk, whose compare-and-subtract every next pixel waits
+// on, each pixel's address here depends on the previous one by two adds only.
+constexpr int kDdaShift = 42;
+constexpr long long kDdaMaxRun = 1LL << 20;  // dec * count <= 2^21 * 2^20 < 2^42
+
 template <int R>
 void run_fast(std::uint32_t* p, std::ptrdiff_t stepM, std::ptrdiff_t stepm, long long count,
               long long err, long long inc, long long dec, std::uint32_t c) {
+  if (dec <= 2 * kDdaMaxRun && count <= kDdaMaxRun) {
+    // v <= dec <= 2^21, so v * 2^42 fits in 64 bits.
+    const auto ud = static_cast<std::uint64_t>(dec);
+    const auto div_up = [ud](long long v) {
+      return ((static_cast<std::uint64_t>(v) << kDdaShift) + ud - 1) / ud;
+    };
+    const std::uint64_t slope = div_up(inc);
+    // An unclipped run starts half way (err = dM), which needs no division.
+    std::uint64_t a = 2 * err == dec ? std::uint64_t{1} << (kDdaShift - 1) : div_up(err);
+    for (; count > 0; --count) {
+      std::uint32_t* q = p + static_cast<std::ptrdiff_t>(a >> kDdaShift) * stepm;
+      *q = rop2<R>(*q, c);
+      a += slope;
+      p += stepM;
+    }
+    return;
+  }
   for (; count > 0; --count) {
     *p = rop2<R>(*p, c);
     err += inc;
@@ -269,6 +315,11 @@ inline void line_one(const Target& t, POINT a, POINT b, std::uint32_t color, Lin
     long long minor = 0;
     if (s.lo == 0) {
       s.err = dM;  // k(0) = 0; no wide division on the common unclipped path
+    } else if (dM < kSmall) {
+      // 0 <= lo < dM, so the numerator stays under 2^62.
+      const long long num = 2 * s.lo * dm + dM;
+      minor = num / (2 * dM);
+      s.err = num - minor * 2 * dM;
     } else {
       i128 num = 2 * (i128)s.lo * dm + dM;
       i128 k = floor_div(num, 2 * (i128)dM);
@@ -328,11 +379,43 @@ void raster_polylines(const Target& t, const POINT* pts, const DWORD* counts, DW
   if (!t.valid()) return;
   const bool slow = t.region && !t.region->is_rect();
   with_rop(t.rop, [&](auto r) {
+    constexpr int R = decltype(r)::value;
     const POINT* p = pts;
     for (DWORD k = 0; k < polylines; ++k) {
       const int count = static_cast<int>(counts[k]);
-      for (int i = 0; i + 1 < count; ++i)
-        line_one<decltype(r)::value>(t, p[i], p[i + 1], color, nullptr, nullptr, slow);
+      for (int i = 0; i + 1 < count; ++i) {
+        const POINT a = p[i], b = p[i + 1];
+        // The common case in a few instructions: both ends inside a rectangular clip, so
+        // no clipping, and a run short enough for the fixed-point step from its start
+        // (the half-way error of pixel 0). The same pixels as line_one draws.
+        if (!slow && a.x >= t.box.left && a.x < t.box.right && a.y >= t.box.top &&
+            a.y < t.box.bottom && b.x >= t.box.left && b.x < t.box.right && b.y >= t.box.top &&
+            b.y < t.box.bottom) {
+          const long dx = static_cast<long>(b.x) - a.x, dy = static_cast<long>(b.y) - a.y;
+          const long adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+          const bool xmajor = adx >= ady;
+          const long dM = xmajor ? adx : ady, dm = xmajor ? ady : adx;
+          if (dM == 0) continue;
+          if (dM <= kDdaMaxRun) {
+            const std::ptrdiff_t sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -t.stride : t.stride;
+            const std::ptrdiff_t stepM = xmajor ? sx : sy, stepm = xmajor ? sy : sx;
+            // ceil(2 dm 2^kDdaShift / 2 dM), as run_fast's slope; dm <= 2^20 keeps it in 64 bits.
+            const auto udM = static_cast<std::uint64_t>(dM);
+            const std::uint64_t slope =
+                ((static_cast<std::uint64_t>(dm) << kDdaShift) + udM - 1) / udM;
+            std::uint64_t acc = std::uint64_t{1} << (kDdaShift - 1);
+            std::uint32_t* q = t.row0 + a.y * t.stride + a.x;
+            for (long j = 0; j < dM; ++j) {
+              std::uint32_t* w = q + static_cast<std::ptrdiff_t>(acc >> kDdaShift) * stepm;
+              *w = rop2<R>(*w, color);
+              acc += slope;
+              q += stepM;
+            }
+            continue;
+          }
+        }
+        line_one<R>(t, a, b, color, nullptr, nullptr, slow);
+      }
       p += count;
     }
   });

@@ -2,6 +2,8 @@
 // hatches, paths, clip regions, gradients.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <random>
 #include <vector>
@@ -74,6 +76,67 @@ TEST_F(GdiRaster, ClippedLinesMatchUnclippedOnes) {
         ASSERT_EQ(small.at(x, y), big.at(x + 80, y + 80))
             << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " at " << x << "," << y
             << " " << small.dump(test_name());
+  }
+}
+
+// The pixels of segment a-b by the rule every line follows, with exact integer arithmetic:
+// pixel i (0 <= i < n, n the longer side) steps i along the longer axis and
+// floor((2 i dm + dM) / (2 dM)) along the shorter one, towards b.
+std::vector<std::uint32_t> reference_line(int w, int h, POINT a, POINT b, std::uint32_t bg,
+                                          std::uint32_t ink) {
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, bg);
+  const long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+  const long long adx = std::llabs(dx), ady = std::llabs(dy);
+  const long long dM = std::max(adx, ady), dm = std::min(adx, ady);
+  const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+  for (long long i = 0; i < dM; ++i) {
+    const long long k = (2 * i * dm + dM) / (2 * dM);
+    const long long x = a.x + sx * (adx >= ady ? i : k), y = a.y + sy * (adx >= ady ? k : i);
+    if (x >= 0 && x < w && y >= 0 && y < h) px[static_cast<std::size_t>(y * w + x)] = ink;
+  }
+  return px;
+}
+
+TEST_F(GdiRaster, LongAndClippedLinesFollowTheStepRule) {
+  // Lines from a few pixels to beyond a million pixels long, many starting or ending far
+  // outside the bitmap (so the painted run begins part way along the line), with slopes
+  // that put pixels exactly on the half-way ties of the step rule.
+  constexpr int kW = 640, kH = 96;
+  std::mt19937 rng(23);
+  struct Range {
+    int far;  // endpoints up to this far outside the bitmap
+  } ranges[] = {{0}, {200}, {5000}, {600000}, {1100000}, {3000000}};
+  for (const Range& r : ranges) {
+    std::uniform_int_distribution<int> x(-r.far, kW + r.far), y(-r.far / 8, kH + r.far / 8);
+    for (int i = 0; i < 40; ++i) {
+      POINT a{x(rng), y(rng)}, b{x(rng), y(rng)};
+      if (i % 4 == 0) b.y = a.y + (b.x - a.x) / 2;  // slope 1/2: every other step a tie
+      if (i % 4 == 1) std::swap(b.x, b.y), b.x = a.x + (b.y - a.y) / 3;
+      Canvas cv(kW, kH);
+      MoveToEx(cv.dc(), a.x, a.y, nullptr);
+      LineTo(cv.dc(), b.x, b.y);
+      ASSERT_EQ(cv.pixels(), reference_line(kW, kH, a, b, 0xFFFFFF, 0))
+          << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " "
+          << cv.dump(test_name());
+    }
+  }
+  // Long lines whose middle crosses the bitmap, with slopes whose step fractions come
+  // closest to a whole step there (dm = dM - 1 and its neighbours), where any rounding
+  // of the step shows first.
+  for (long long d : {1000LL, 65537LL, 1048575LL, 1048576LL, 1048577LL, 3000001LL}) {
+    for (long long m : {d - 1, d - 2, d / 2 + 1, 1LL}) {
+      for (bool steep : {false, true}) {
+        const long long dx = steep ? m : d, dy = steep ? d : m;
+        const POINT a{static_cast<LONG>(kW / 2 - dx / 2), static_cast<LONG>(kH / 2 - dy / 2)};
+        const POINT b{static_cast<LONG>(a.x + dx), static_cast<LONG>(a.y + dy)};
+        Canvas cv(kW, kH);
+        MoveToEx(cv.dc(), a.x, a.y, nullptr);
+        LineTo(cv.dc(), b.x, b.y);
+        ASSERT_EQ(cv.pixels(), reference_line(kW, kH, a, b, 0xFFFFFF, 0))
+            << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " "
+            << cv.dump(test_name());
+      }
+    }
   }
 }
 
