@@ -10,6 +10,13 @@
 // 1, display width = long entry 13, line scale / width / thickness = double entries
 // 1 / 2 / 3, layer = its current layer. Without an operation: colour 0, display width 0,
 // line scale 1.0, width 0.0, thickness 0.0, no layer.
+//
+// Storage: colour and display width are held in 32 bits each, which every COLORREF and
+// pixel width fits. Both writers take any long, so a value outside 32 bits is kept whole
+// in a side table keyed by the record (a bit of the record says so): every value reads
+// back exactly as written, and copies and destruction carry or release it.
+
+#include <cstdint>
 
 class YM_Layer;
 class YM_Line_Type;
@@ -25,21 +32,35 @@ class YM_General {
   static constexpr unsigned char kDisabled = 0x10;
 
   YM_General();
-  YM_General(const YM_General&) = default;  // every field, the flag byte and byclock too
-  YM_General& operator=(const YM_General&) = default;
-  virtual ~YM_General() = default;
+  YM_General(const YM_General& other);  // every field, the flag byte and byclock too
+  YM_General& operator=(const YM_General& other);
+  virtual ~YM_General() {
+    if (wide_) forget_wide_();
+  }
 
   // Writes colour, line scale, width, thickness, layer, line type and display width into
   // the YM_General of `target`, which must be null or a YM_Drawable (an entity). The flag
   // byte and byclock are not copied. False for a null target (nothing made), else true.
   virtual bool copy_to(YM_Object*& target);
 
-  long color() const { return color_; }
-  void color(long c) { color_ = c; }
-  long display_color() const { return color_; }
-  void display_color(long c) { color_ = c; }
-  long display_width() const { return display_width_; }
-  void display_width(long w) { display_width_ = w; }
+  long color() const { return (wide_ & kWideColor) ? wide_value_(kWideColor) : color_; }
+  void color(long c) {
+    if (!wide_ && c == static_cast<std::int32_t>(c))
+      color_ = static_cast<std::int32_t>(c);
+    else
+      store_wide_(kWideColor, c);
+  }
+  long display_color() const { return color(); }
+  void display_color(long c) { color(c); }
+  long display_width() const {
+    return (wide_ & kWideWidth) ? wide_value_(kWideWidth) : display_width_;
+  }
+  void display_width(long w) {
+    if (!wide_ && w == static_cast<std::int32_t>(w))
+      display_width_ = static_cast<std::int32_t>(w);
+    else
+      store_wide_(kWideWidth, w);
+  }
   double line_scale() const { return line_scale_; }
   void line_scale(double s) { line_scale_ = s; }
   double width() const { return width_; }
@@ -73,8 +94,19 @@ class YM_General {
  private:
   void set_bit_(unsigned char bit, bool on) { flag_ = on ? (flag_ | bit) : (flag_ & ~bit); }
 
-  long color_ = 0;
-  long display_width_ = 0;
+  // Bits of wide_: the field's value lives in the side table.
+  static constexpr unsigned char kWideColor = 0x01;
+  static constexpr unsigned char kWideWidth = 0x02;
+  // The value of the field `bit` from the side table.
+  long wide_value_(unsigned char bit) const;
+  // Writes the field `bit`: in place when the value fits 32 bits (its side entry dropped),
+  // else into the side table.
+  void store_wide_(unsigned char bit, long value);
+  // Drops the record's side entry.
+  void forget_wide_();
+
+  std::int32_t color_ = 0;
+  std::int32_t display_width_ = 0;
   double line_scale_ = 1.0;
   double width_ = 0.0;
   double thickness_ = 0.0;
@@ -82,4 +114,5 @@ class YM_General {
   YM_Line_Type* line_type_ = nullptr;
   unsigned char flag_ = kVisible;
   bool byclock_ = false;
+  unsigned char wide_ = 0;  // kWideColor, kWideWidth
 };

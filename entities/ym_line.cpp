@@ -18,19 +18,19 @@ constexpr int kSnapOnLine = 51;
 YM_Line::~YM_Line() = default;
 
 bool YM_Line::copy_to(YM_Object*& target) {
-  if (!target) target = new YM_Line(start_, end_);
+  if (!target) target = new YM_Line(ends_[0], ends_[1]);
   return YM_Straight::copy_to(target);
 }
 
 char YM_Line::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& snapped,
                    int& snap_type, int&) {
-  if (distance(cursor, start_) < tolerance) {
-    snapped = start_;
+  if (distance(cursor, ends_[0]) < tolerance) {
+    snapped = ends_[0];
     snap_type = kSnapStart;
     return 1;
   }
-  if (distance(cursor, end_) < tolerance) {
-    snapped = end_;
+  if (distance(cursor, ends_[1]) < tolerance) {
+    snapped = ends_[1];
     snap_type = kSnapEnd;
     return 1;
   }
@@ -41,13 +41,13 @@ char YM_Line::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& sn
     return 1;
   }
   // Only near the segment itself: a cursor on the extension beyond an end is no hit.
-  if (cursor.x < std::min(start_.x, end_.x) - tolerance ||
-      cursor.x > std::max(start_.x, end_.x) + tolerance ||
-      cursor.y < std::min(start_.y, end_.y) - tolerance ||
-      cursor.y > std::max(start_.y, end_.y) + tolerance) {
+  if (cursor.x < std::min(ends_[0].x, ends_[1].x) - tolerance ||
+      cursor.x > std::max(ends_[0].x, ends_[1].x) + tolerance ||
+      cursor.y < std::min(ends_[0].y, ends_[1].y) - tolerance ||
+      cursor.y > std::max(ends_[0].y, ends_[1].y) + tolerance) {
     return 0;
   }
-  const Gx_Pt foot = proj_pt_to_line(cursor, start_, normalise(start_ - end_));
+  const Gx_Pt foot = proj_pt_to_line(cursor, ends_[0], normalise(ends_[0] - ends_[1]));
   if (distance(cursor, foot) < tolerance) {
     snapped = foot;
     snap_type = kSnapOnLine;
@@ -57,14 +57,8 @@ char YM_Line::pick(const Gx_Pt& cursor, Gx_Pt_List&, double tolerance, Gx_Pt& sn
 }
 
 void YM_Line::build_draw() {
-  Gx_Pt_Set& set = edge();
-  if (set.count == 2 && set.points) {
-    set.points[0] = start_;
-    set.points[1] = end_;
-  } else {
-    const Gx_Pt pts[2] = {start_, end_};
-    set.init(2, pts);
-  }
-  rect().set_rect(start_, end_);
-  build_draw_node_with_ltype(set);
+  // The point set is the two ends themselves (no array of its own).
+  lend_ends_();
+  rect().set_rect(ends_[0], ends_[1]);
+  build_draw_node_with_ltype(edge());
 }

@@ -34,7 +34,7 @@ class YM_Line : public YM_Straight {
   char pick(const Gx_Pt& cursor, Gx_Pt_List& picked, double tolerance, Gx_Pt& snapped,
             int& snap_type, int& sub_type) override;
   // Point set := [start, end]; box := the box of the two points; a dashed display node
-  // when the line type has a non-zero pattern length, else none. The point array is
-  // reused when it already holds two points.
+  // when the line type has a non-zero pattern length, else none. The point set uses the
+  // line's own two points as its storage (see YM_Straight).
   void build_draw() override;
 };

@@ -15,8 +15,9 @@ bool YM_Straight::copy_to(YM_Object*& target) {
   if (!target) return false;
   // Callers hand a target of one of the three straight classes.
   YM_Straight* t = static_cast<YM_Straight*>(target);
-  t->start_ = start_;
-  t->end_ = end_;
+  t->ends_changing_();
+  t->ends_[0] = ends_[0];
+  t->ends_[1] = ends_[1];
   return YM_Geom::copy_to(target);
 }
 
@@ -24,12 +25,12 @@ Gx_Pt YM_Straight::get_point(int code) const {
   switch (code) {
     case ym_line_code::kVertexStart:
     case ym_line_code::kStart:
-      return start_;
+      return ends_[0];
     case ym_line_code::kVertexEnd:
     case ym_line_code::kEnd:
-      return end_;
+      return ends_[1];
     case ym_line_code::kMidpoint:
-      return start_ + (end_ - start_) / 2.0;
+      return ends_[0] + (ends_[1] - ends_[0]) / 2.0;
     default:
       // A vertex index beyond the two points names no vertex.
       if (code >= 0) return Gx_Pt();
@@ -40,9 +41,9 @@ Gx_Pt YM_Straight::get_point(int code) const {
 double YM_Straight::get_real(int code) const {
   switch (code) {
     case ym_line_code::kLength:
-      return distance(start_, end_);
+      return distance(ends_[0], ends_[1]);
     case ym_line_code::kAngle:
-      return angle_between(Gx_Vec(1, 0, 0), normalise(end_ - start_), Gx_Vec(0, 0, 1));
+      return angle_between(Gx_Vec(1, 0, 0), normalise(ends_[1] - ends_[0]), Gx_Vec(0, 0, 1));
     case ym_line_code::kZeroReal:
       return 0.0;
     default:
@@ -56,14 +57,15 @@ long YM_Straight::get_int(int code) const {
 }
 
 void YM_Straight::set_real(long code, double value) {
-  Gx_Pt end = end_;
+  Gx_Pt end = ends_[1];
   switch (code) {
     case ym_line_code::kLength:
-      end = start_ + Gx_Vec(normalise(end_ - start_)) * value;
+      end = ends_[0] + Gx_Vec(normalise(ends_[1] - ends_[0])) * value;
       break;
     case ym_line_code::kAngle: {
-      const double len = distance(start_, end_);
-      end = Gx_Pt(start_.x + len * std::cos(value), start_.y + len * std::sin(value), start_.z);
+      const double len = distance(ends_[0], ends_[1]);
+      end =
+          Gx_Pt(ends_[0].x + len * std::cos(value), ends_[0].y + len * std::sin(value), ends_[0].z);
       break;
     }
     default:
@@ -75,7 +77,8 @@ void YM_Straight::set_real(long code, double value) {
   // the old number cannot always rebuild it (a length of 0 leaves no direction, a
   // negative one reverses it).
   modify_real_moving(static_cast<int>(code), value, ym_line_code::kEnd, end);
-  end_ = end;
+  ends_changing_();
+  ends_[1] = end;
 }
 
 void YM_Straight::set_point(long code, const Gx_Pt& value) {
@@ -84,9 +87,11 @@ void YM_Straight::set_point(long code, const Gx_Pt& value) {
   if (code > 1) return;
   modify_point(static_cast<int>(code), value);
   if (code == ym_line_code::kStart) {
-    start_ = value;
+    ends_changing_();
+    ends_[0] = value;
   } else if (code == ym_line_code::kEnd) {
-    end_ = value;
+    ends_changing_();
+    ends_[1] = value;
   } else if (code != ym_line_code::kVertexStart && code != ym_line_code::kVertexEnd &&
              code != ym_line_code::kMidpoint) {
     YM_Geom::set_point(code, value);
@@ -97,22 +102,30 @@ void YM_Straight::set_point(long code, const Gx_Pt& value) {
 void YM_Straight::draw_key_point(HDC, Gx_Qdc& qdc, const Gx_Tran& view) {
   HDC mem = qdc.GetDC();
   if (!mem) return;
-  api_ym_draw_point(mem, start_ * view, 1, 2, 1);
-  api_ym_draw_point(mem, end_ * view, 1, 2, 1);
+  api_ym_draw_point(mem, ends_[0] * view, 1, 2, 1);
+  api_ym_draw_point(mem, ends_[1] * view, 1, 2, 1);
 }
 
 void YM_Straight::translate(const Gx_Tran& tran, short mode) {
-  start_ *= tran;
-  end_ *= tran;
+  if (mode == 1 && ends_lent_()) {
+    // The point set is the ends: moving them moves it; then the box and the node.
+    ends_[0] *= tran;
+    ends_[1] *= tran;
+    YM_Drawable::translate(tran, mode);
+    return;
+  }
+  ends_changing_();
+  ends_[0] *= tran;
+  ends_[1] *= tran;
   YM_Geom::translate(tran, mode);
 }
 
 double YM_Straight::get_param(const Gx_Pt& p) const {
-  return distance(start_, p);
+  return distance(ends_[0], p);
 }
 
 Gx_Pt YM_Straight::get_point_by_param(double t) const {
-  return start_ + Gx_Vec(normalise(end_ - start_)) * t;
+  return ends_[0] + Gx_Vec(normalise(ends_[1] - ends_[0])) * t;
 }
 
 bool YM_Straight::build_by_param(YM_Geom*& target, double t1, double t2) const {
@@ -120,7 +133,8 @@ bool YM_Straight::build_by_param(YM_Geom*& target, double t1, double t2) const {
   YM_Straight* t = static_cast<YM_Straight*>(target);
   const Gx_Pt a = get_point_by_param(t1);
   const Gx_Pt b = get_point_by_param(t2);
-  t->start_ = a;
-  t->end_ = b;
+  t->ends_changing_();
+  t->ends_[0] = a;
+  t->ends_[1] = b;
   return true;
 }

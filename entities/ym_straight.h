@@ -24,6 +24,16 @@
 //
 // A zero-length line: the length writer leaves end on start and the angle reader answers
 // 0 (the unit vector of a zero vector is zero).
+//
+// Storage: the two points are one array, which YM_Line's build_draw lends to its
+// tessellation (a two-point set that equals [start, end] keeps no copy of its own). The
+// tessellation still behaves as a separate copy made by the last build: before an end
+// changes (property writers, plain writers, copy_to and build_by_param into this entity,
+// translate in a mode other than 1) the set takes its own copy of the points, so it keeps
+// showing its last build until the next one; translate in mode 1 moves the shared points
+// once for both. A set rebuilt or grown by anyone else simply lets go of the lent points;
+// a write through the set's points while it shares them writes the ends themselves (the
+// engine writes a segment's ends only through the members above).
 
 #include "entities/ym_geom.h"
 
@@ -32,11 +42,17 @@ class YM_Straight : public YM_Geom {
   ~YM_Straight() override;
 
   // Copies of the defining points.
-  Gx_Pt start() const { return start_; }
-  Gx_Pt end() const { return end_; }
+  Gx_Pt start() const { return ends_[0]; }
+  Gx_Pt end() const { return ends_[1]; }
   // Plain writers for builders: no undo step, no rebuild.
-  void start(const Gx_Pt& p) { start_ = p; }
-  void end(const Gx_Pt& p) { end_ = p; }
+  void start(const Gx_Pt& p) {
+    ends_changing_();
+    ends_[0] = p;
+  }
+  void end(const Gx_Pt& p) {
+    ends_changing_();
+    ends_[1] = p;
+  }
 
   // Field part of the copy: an existing target (a YM_Line, YM_Ray or YM_Xline) receives
   // start and end, then YM_Geom::copy_to. A null target answers false; the concrete
@@ -66,8 +82,21 @@ class YM_Straight : public YM_Geom {
 
  protected:
   YM_Straight() = default;
-  YM_Straight(const Gx_Pt& s, const Gx_Pt& e) : start_(s), end_(e) {}
+  YM_Straight(const Gx_Pt& s, const Gx_Pt& e) : ends_{s, e} {}
+  // Copies (the implicit copy constructor and assignment) are member by member: the
+  // copy's point set is an array of its own (Gx_Pt_Set copies are deep), so it never
+  // refers to the ends of the entity it was copied from.
 
-  Gx_Pt start_;
-  Gx_Pt end_;
+  // True while the point set uses the ends' storage.
+  bool ends_lent_() const { return edge().borrowed() && edge().points == ends_; }
+  // Lends the ends to the point set, which becomes [start, end] (its own array, if any,
+  // freed).
+  void lend_ends_() { edge().borrow(ends_, 2); }
+  // Called before an end changes: a point set that uses the ends' storage takes its own
+  // copy of them first.
+  void ends_changing_() {
+    if (ends_lent_()) edge().init(2, ends_);
+  }
+
+  Gx_Pt ends_[2];  // start, end
 };

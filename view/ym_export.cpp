@@ -14,6 +14,7 @@
 #include "platform/gx/gx_env.h"
 #include "platform/gx/gx_pt_set.h"
 #include "platform/gx/gx_void_list.h"
+#include "platform/image/bitmap_file.h"
 #include "platform/image/ximage.h"
 #include "platform/win/gdi.h"
 #include "platform/win/gdi_scope.h"
@@ -247,16 +248,10 @@ bool YM_Draw_Render::export_to_(const char* file, Gx_Rect& box, long width, long
     }
     if (!ok) DeleteObject(bitmap);  // the clipboard did not take it
   } else {
-    CxImage picture(0);
-    if (picture.CreateFromHBITMAP(bitmap, nullptr)) {
-      if (!old_form) {
-        picture.SetXDPI(dpi);
-        picture.SetYDPI(dpi);
-      }
-      ok = picture.Save(file, ym_export_format_code(file));
-    }
-    picture.DestroyFrames();
-    picture.Destroy();
+    // The older form leaves the picture's resolution unset (0). A PNG file is encoded
+    // from the bitmap a band of rows at a time, with no full-size copy of its pixels.
+    const long file_dpi = old_form ? 0 : dpi;
+    ok = ym_save_bitmap_file(bitmap, file, ym_export_format_code(file), file_dpi, file_dpi);
     DeleteObject(bitmap);
   }
   DeleteDC(mem);

@@ -29,15 +29,22 @@ Gx_Pt_Set& Gx_Pt_Set::operator=(const Gx_Pt_Set& other) {
   return *this;
 }
 
-Gx_Pt_Set::Gx_Pt_Set(Gx_Pt_Set&& other) noexcept
-    : count(std::exchange(other.count, 0)), points(std::exchange(other.points, nullptr)) {}
+Gx_Pt_Set::Gx_Pt_Set(Gx_Pt_Set&& other) noexcept {
+  *this = std::move(other);
+}
 
 Gx_Pt_Set& Gx_Pt_Set::operator=(Gx_Pt_Set&& other) noexcept {
-  if (this != &other) {
+  if (this == &other) return *this;
+  if (other.borrowed_) {
+    // The lender's storage stays with the set it was lent to: copy it.
+    init(other.count, other.points);
+  } else {
     clear();
-    count = std::exchange(other.count, 0);
-    points = std::exchange(other.points, nullptr);
+    count = other.count;
+    points = other.points;
+    other.points = nullptr;
   }
+  other.clear();
   return *this;
 }
 
@@ -46,9 +53,10 @@ Gx_Pt_Set::~Gx_Pt_Set() {
 }
 
 void Gx_Pt_Set::clear() {
-  delete[] points;
+  if (!borrowed_) delete[] points;
   points = nullptr;
   count = 0;
+  borrowed_ = false;
 }
 
 void Gx_Pt_Set::init(int n) {
@@ -62,7 +70,7 @@ void Gx_Pt_Set::init(int n, const Gx_Pt* pts) {
   }
   Gx_Pt* fresh = new Gx_Pt[static_cast<std::size_t>(n)];
   if (pts) std::copy(pts, pts + n, fresh);  // pts may alias the old array: copy first
-  delete[] points;
+  clear();
   points = fresh;
   count = n;
 }
@@ -91,10 +99,32 @@ void Gx_Pt_Set::attach(Gx_Pt* pts, int n) {
 }
 
 Gx_Pt* Gx_Pt_Set::detach() {
+  if (borrowed_) {
+    Gx_Pt* copy = count > 0 ? new Gx_Pt[static_cast<std::size_t>(count)] : nullptr;
+    if (copy) std::copy(points, points + count, copy);
+    clear();
+    return copy;
+  }
   Gx_Pt* p = points;
   points = nullptr;
   count = 0;
   return p;
+}
+
+void Gx_Pt_Set::borrow(Gx_Pt* pts, int n) {
+  if (!pts || n < 1) {
+    clear();
+    return;
+  }
+  if (pts != points) clear();
+  if (!borrowed_ && pts == points) {
+    // The set's own array lent back to it stays its own (and is freed by it).
+    count = n;
+    return;
+  }
+  points = pts;
+  count = n;
+  borrowed_ = true;
 }
 
 int Gx_Pt_Set::find_point(const Gx_Pt& p, double tol) const {

@@ -4,8 +4,10 @@
 //   count = n        points -> [p0][p1] ... [p(n-1)]     (null when n == 0)
 //
 // The set owns its array (new[]/delete[] managed by the class: copies are deep, the
-// destructor frees it). count and points are public because the engine reads them
-// directly; write them only through init, attach and the other members.
+// destructor frees it), except while it uses points lent to it (borrow): those it never
+// frees, and a copy or a move of it copies them into an array of its own, so no set
+// outlives the storage it refers to. count and points are public because the engine
+// reads them directly; write them only through init, attach and the other members.
 // Units: whatever the caller stores (drawing units for tessellations).
 // Who calls: entities (their tessellation), display nodes, solids (as a base class).
 
@@ -18,6 +20,11 @@ class Gx_Pt_List;
 class Gx_Pt_Set {
  public:
   int count = 0;
+
+ private:
+  bool borrowed_ = false;  // points is lent (not freed by the set); sits in count's padding
+
+ public:
   Gx_Pt* points = nullptr;
 
   Gx_Pt_Set() = default;
@@ -37,10 +44,19 @@ class Gx_Pt_Set {
   void init(const Gx_Pt_List& list);
   // Takes over an array allocated with new Gx_Pt[n] (the set deletes it).
   void attach(Gx_Pt* pts, int n);
-  // Hands the array to the caller (who deletes it with delete[]) and empties the set.
+  // Hands the array to the caller (who deletes it with delete[]) and empties the set; a
+  // lent array stays with its lender and the caller receives a copy of it (null when the
+  // set is empty).
   Gx_Pt* detach();
-  // Frees the array: count 0, points null.
+  // Frees the array (a lent one is let go of, not freed): count 0, points null.
   void clear();
+  // Uses the n points at pts, which the set does not own: the lender keeps them alive and
+  // in place while the set refers to them. Writes through points reach the lender's
+  // storage. Any later init, attach, clear or assignment lets go of them without freeing
+  // them. A null pts or n < 1 empties the set.
+  void borrow(Gx_Pt* pts, int n);
+  // True while points is lent to the set.
+  bool borrowed() const { return borrowed_; }
 
   int get_count() const { return count; }
   Gx_Pt* get_points() const { return points; }

@@ -145,8 +145,9 @@ int encode_body(png_structp png, png_infop info, const Picture* in, CxMemFile* f
   png_write_info(png, info);
   const size_t ch = alpha ? 4 : 3;
   for (long y = 0; y < in->height; ++y) {
-    const BYTE* s = in->row_top(y);
-    const BYTE* a = in->alpha_row_top(y);
+    const BYTE* s = in->next_row ? in->next_row(in->source, y) : in->row_top(y);
+    if (!s) png_error(png, "row not available");
+    const BYTE* a = alpha ? in->alpha_row_top(y) : nullptr;
     BYTE* o = row->data();
     for (long x = 0; x < in->width; ++x) {
       o[ch * x] = s[3 * x + 2];

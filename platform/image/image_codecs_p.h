@@ -71,6 +71,11 @@ struct Decoded {
 struct Picture {
   const BYTE* bits = nullptr;  // row 0 = bottom
   size_t stride = 0;
+  // Instead of bits: a source asked for each 24-bit row in turn, from the top, answering
+  // the row (valid until the next call) or null when it cannot (the encoding then fails).
+  // No alpha with a source. Only png_encode reads a picture this way.
+  const BYTE* (*next_row)(void* source, long y) = nullptr;
+  void* source = nullptr;
   const BYTE* alpha = nullptr;  // width bytes per row, bottom-up, or null
   long width = 0;
   long height = 0;
@@ -83,6 +88,10 @@ struct Picture {
                  : nullptr;
   }
 };
+
+// Writes size bytes to a new file (replacing any); false, and no file left, when that
+// fails.
+bool write_whole_file(const char* filename, const BYTE* data, size_t size);
 
 typedef bool (*SniffFn)(const BYTE* data, size_t size);
 // frame: the 0-based frame wanted (still formats ignore it beyond checking it is 0 or

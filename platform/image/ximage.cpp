@@ -362,21 +362,23 @@ bool CxImage::Encode(BYTE*& buffer, long& size, DWORD imagetype) {
   return true;
 }
 
+bool ym_image::write_whole_file(const char* filename, const BYTE* data, size_t size) {
+  CxIOFile f;
+  bool ok = f.Open(filename, "wb");
+  if (ok) ok = f.Write(data, 1, size) == size;
+  if (!f.Close()) ok = false;
+  if (!ok) std::remove(filename);
+  return ok;
+}
+
 bool CxImage::Save(const char* filename, DWORD imagetype) {
   if (!filename) return fail_("no file name");
   BYTE* buf = nullptr;
   long size = 0;
   if (!Encode(buf, size, imagetype)) return false;
-  CxIOFile f;
-  bool ok = f.Open(filename, "wb");
-  if (ok) ok = f.Write(buf, 1, static_cast<size_t>(size)) == static_cast<size_t>(size);
-  if (!f.Close()) ok = false;
+  const bool ok = ym_image::write_whole_file(filename, buf, static_cast<size_t>(size));
   std::free(buf);
-  if (!ok) {
-    std::remove(filename);
-    return fail_("cannot write the file");
-  }
-  return true;
+  return ok ? true : fail_("cannot write the file");
 }
 
 // ---- Pixels -------------------------------------------------------------------------

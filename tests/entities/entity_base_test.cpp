@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,52 @@ TEST_F(EntityBase, GeneralCopyToWritesAttributesButNotTheSwitchesOrByclock) {
   assigned = s;  // the assignment copies everything, the switches and byclock too
   EXPECT_EQ(assigned.flag(), s.flag());
   EXPECT_TRUE(assigned.byclock());
+}
+
+// Colour and display width take any long through the property writers and read back
+// exactly, beyond 32 bits too; copies, assignments and copy_to carry such values, and
+// writing a small value over a large one leaves no trace of it.
+TEST_F(EntityBase, ColourAndDisplayWidthReadBackEveryLong) {
+  const long values[] = {0,
+                         0xFFFFFF,
+                         -1,
+                         0x7FFFFFFFL,
+                         -0x7FFFFFFFL - 1,
+                         0xFFFFFFFFL,
+                         0x100000000L,
+                         std::numeric_limits<long>::max(),
+                         std::numeric_limits<long>::min()};
+  for (long colour : values) {
+    for (long width : {0L, 5L, 0x80000000L, -0x80000001L}) {
+      auto src = std::make_unique<Test_Geom>();
+      src->set_int(ym_entity_code::kColor, colour);
+      src->set_int(ym_entity_code::kDisplayWidth, width);
+      EXPECT_EQ(src->get_int(ym_entity_code::kColor), colour);
+      EXPECT_EQ(src->general().display_color(), colour);
+      EXPECT_EQ(src->get_int(ym_entity_code::kDisplayWidth), width);
+      Test_Geom target;
+      YM_Object* t = &target;
+      ASSERT_TRUE(src->copy_to(t));
+      YM_General copied(src->general());
+      YM_General assigned;
+      assigned.color(12);
+      assigned = src->general();
+      src.reset();  // the copies keep their own values
+      for (const YM_General* g : {&target.general(), &copied, &assigned}) {
+        EXPECT_EQ(g->color(), colour);
+        EXPECT_EQ(g->display_width(), width);
+      }
+      assigned.color(7);
+      assigned.display_width(2);
+      EXPECT_EQ(assigned.color(), 7);
+      EXPECT_EQ(assigned.display_width(), 2);
+      assigned = copied;
+      EXPECT_EQ(assigned.color(), colour);
+      const YM_General fresh;
+      assigned = fresh;
+      EXPECT_EQ(assigned.display_width(), fresh.display_width());
+    }
+  }
 }
 
 // ---- status and layers -------------------------------------------------------------------

@@ -469,6 +469,116 @@ TEST_F(Line_Test, BuildDrawMakesTwoPointsAndBox) {
   expect_pt(line.rect().lt, Gx_Pt(0, 5, 0), "rebuilt lt");
 }
 
+// The built point set keeps the points of the last build whatever writes the ends in
+// between, and the rebuild shows the new ends.
+TEST_F(Line_Test, PointSetKeepsItsLastBuildUntilTheNextOne) {
+  const struct {
+    const char* what;
+    void (*write)(YM_Line&);
+    Gx_Pt start, end;
+  } cases[] = {
+      {"plain start writer", [](YM_Line& l) { l.start(Gx_Pt(7, 7)); }, Gx_Pt(7, 7), Gx_Pt(4, 0)},
+      {"plain end writer", [](YM_Line& l) { l.end(Gx_Pt(7, 7)); }, Gx_Pt(1, 0), Gx_Pt(7, 7)},
+      {"start property", [](YM_Line& l) { l.set_point(ym_line_code::kStart, Gx_Pt(0, 3)); },
+       Gx_Pt(0, 3), Gx_Pt(4, 0)},
+      {"length property", [](YM_Line& l) { l.set_real(ym_line_code::kLength, 1.0); }, Gx_Pt(1, 0),
+       Gx_Pt(2, 0)},
+      {"copy into it",
+       [](YM_Line& l) {
+         YM_Line other(Gx_Pt(5, 5), Gx_Pt(6, 6));
+         YM_Object* target = &l;
+         other.copy_to(target);
+       },
+       Gx_Pt(5, 5), Gx_Pt(6, 6)},
+      {"piece built into it",
+       [](YM_Line& l) {
+         YM_Line other(Gx_Pt(0, 2), Gx_Pt(10, 2));
+         YM_Geom* target = &l;
+         other.build_by_param(target, 1.0, 3.0);
+       },
+       Gx_Pt(1, 2), Gx_Pt(3, 2)},
+      {"translate, mode 0", [](YM_Line& l) { l.translate(translate_transf(0, 1), 0); }, Gx_Pt(1, 1),
+       Gx_Pt(4, 1)},
+  };
+  for (const auto& c : cases) {
+    YM_Line line(Gx_Pt(1, 0), Gx_Pt(4, 0));
+    line.build_draw();
+    c.write(line);
+    ASSERT_EQ(line.edge().count, 2) << c.what;
+    expect_pt(line.edge()[0], Gx_Pt(1, 0), std::string(c.what) + ": built start kept");
+    expect_pt(line.edge()[1], Gx_Pt(4, 0), std::string(c.what) + ": built end kept");
+    expect_pt(line.start(), c.start, std::string(c.what) + ": start");
+    expect_pt(line.end(), c.end, std::string(c.what) + ": end");
+    line.build_draw();
+    expect_pt(line.edge()[0], c.start, std::string(c.what) + ": rebuilt start");
+    expect_pt(line.edge()[1], c.end, std::string(c.what) + ": rebuilt end");
+  }
+}
+
+// A point set grown past two points by someone else stays whole and is moved once with
+// the ends; a rebuild makes it the two ends again. Copies and assignments of a built
+// line never refer to the original's points (the sanitizer sees a use after free).
+TEST_F(Line_Test, PointSetGrownCopiedAndMovedStaysSound) {
+  YM_Line line(Gx_Pt(0, 0), Gx_Pt(2, 0));
+  line.build_draw();
+  const Gx_Pt five[] = {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}};
+  line.edge().init(5, five);
+  expect_pt(line.end(), Gx_Pt(2, 0), "the ends keep their values");
+  line.translate(translate_transf(10, 0), 1);
+  ASSERT_EQ(line.edge().count, 5);
+  for (int i = 0; i < 5; ++i)
+    expect_pt(line.edge()[i], five[i] + Gx_Vec(10, 0, 0), "grown set moved once");
+  expect_pt(line.start(), Gx_Pt(10, 0), "start moved once");
+  line.build_draw();
+  ASSERT_EQ(line.edge().count, 2);
+  expect_pt(line.edge()[1], Gx_Pt(12, 0), "rebuilt from the ends");
+
+  auto original = std::make_unique<YM_Line>(Gx_Pt(1, 1), Gx_Pt(3, 3));
+  original->build_draw();
+  YM_Line copy(*original);
+  YM_Line assigned;
+  assigned.build_draw();
+  assigned = *original;
+  original.reset();
+  for (YM_Line* l : {&copy, &assigned}) {
+    ASSERT_EQ(l->edge().count, 2);
+    expect_pt(l->edge()[1], Gx_Pt(3, 3), "copied point set");
+    l->translate(translate_transf(1, 0), 1);
+    expect_pt(l->edge()[0], Gx_Pt(2, 1), "copy's set moved once");
+    expect_pt(l->start(), Gx_Pt(2, 1), "copy's start moved once");
+    l->set_point(ym_line_code::kEnd, Gx_Pt(0, 0));
+    expect_pt(l->edge()[1], Gx_Pt(4, 3), "copy's set keeps its build");
+    l->build_draw();
+    expect_pt(l->edge()[1], Gx_Pt(0, 0), "copy rebuilt");
+  }
+}
+
+// Undo and redo of a colour (a snapshot step), a point and a length step bring the built
+// points back with the ends.
+TEST_F(Line_Test, UndoAndRedoRestoreTheBuiltPoints) {
+  YM_Undo_Redo& rec = *recorder();
+  YM_Line line(Gx_Pt(0, 0), Gx_Pt(10, 0));
+  line.build_draw();
+  rec.rec_cmd_begin("edit");
+  line.set_int(ym_entity_code::kColor, 0x00FF00);
+  line.set_point(ym_line_code::kStart, Gx_Pt(0, 4));
+  line.set_real(ym_line_code::kLength, 5.0);
+  rec.rec_cmd_end();
+  line.build_draw();
+  expect_pt(line.edge()[0], Gx_Pt(0, 4), "edited start");
+  Gx_Void_List touched;
+  rec.undo(touched);
+  expect_pt(line.start(), Gx_Pt(0, 0), "undone start");
+  expect_pt(line.edge()[0], Gx_Pt(0, 0), "undo rebuilds the start");
+  expect_pt(line.edge()[1], Gx_Pt(10, 0), "undo rebuilds the end");
+  rec.redo(touched);
+  expect_pt(line.start(), Gx_Pt(0, 4), "redone start");
+  expect_pt(line.edge()[0], Gx_Pt(0, 4), "redo rebuilds the start");
+  expect_pt(line.edge()[1], line.end(), "redo rebuilds the end");
+  EXPECT_NEAR(distance(line.edge()[0], line.edge()[1]), 5.0, 1e-12);
+  EXPECT_EQ(line.general().color(), 0x00FF00);
+}
+
 TEST_F(Line_Test, DashedLineTypeBuildsANode) {
   YM_Line_Type dashed;
   dashed.init_data("A,2,-2");

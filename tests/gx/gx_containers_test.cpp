@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/gx/gxlib.h"
@@ -127,6 +128,71 @@ TEST(GxPtSet, InitCopiesAndOwns) {
   EXPECT_EQ(s.count, 4);
   delete[] s.detach();
   EXPECT_EQ(s.count, 0);
+}
+
+// Points lent to a set stay the lender's: nothing frees them (the sanitizer reports a
+// delete[] of this stack array), and no copy, move or detached array refers to them.
+TEST(GxPtSet, LentPointsAreNeverFreedNorShared) {
+  Gx_Pt lent[2] = {{1, 2}, {3, 4}};
+  Gx_Pt_Set s;
+  s.borrow(lent, 2);
+  ASSERT_TRUE(s.borrowed());
+  ASSERT_EQ(s.points, lent);
+  ASSERT_EQ(s.count, 2);
+  s[1] = Gx_Pt(5, 6);
+  EXPECT_EQ(lent[1], Gx_Pt(5, 6)) << "writes reach the lender";
+
+  Gx_Pt_Set copy = s;
+  EXPECT_FALSE(copy.borrowed());
+  EXPECT_NE(copy.points, lent);
+  EXPECT_EQ(copy[1], Gx_Pt(5, 6));
+  Gx_Pt_Set assigned(3);
+  assigned = s;
+  EXPECT_FALSE(assigned.borrowed());
+  EXPECT_NE(assigned.points, lent);
+
+  Gx_Pt_Set moved = std::move(s);
+  EXPECT_FALSE(moved.borrowed()) << "a move copies lent points";
+  EXPECT_NE(moved.points, lent);
+  EXPECT_EQ(moved[0], Gx_Pt(1, 2));
+  EXPECT_EQ(s.count, 0);
+  EXPECT_EQ(s.points, nullptr);
+  EXPECT_FALSE(s.borrowed());
+  Gx_Pt_Set move_assigned(4);
+  s.borrow(lent, 2);
+  move_assigned = std::move(s);
+  EXPECT_NE(move_assigned.points, lent);
+  EXPECT_EQ(move_assigned.count, 2);
+
+  s.borrow(lent, 2);
+  Gx_Pt* handed = s.detach();
+  ASSERT_NE(handed, lent) << "the caller receives an array it may delete";
+  EXPECT_EQ(handed[0], Gx_Pt(1, 2));
+  delete[] handed;
+  EXPECT_EQ(s.count, 0);
+
+  // Growing past the lent points, attaching, clearing and lending null let go of them.
+  s.borrow(lent, 2);
+  s.init(5, nullptr);
+  EXPECT_FALSE(s.borrowed());
+  EXPECT_EQ(s.count, 5);
+  EXPECT_EQ(lent[0], Gx_Pt(1, 2)) << "the lender's points are left as they were";
+  s.borrow(lent, 2);  // frees the set's own five points
+  s.attach(new Gx_Pt[3], 3);
+  EXPECT_FALSE(s.borrowed());
+  s.borrow(lent, 2);
+  s.clear();
+  EXPECT_FALSE(s.borrowed());
+  EXPECT_EQ(s.points, nullptr);
+  s.borrow(lent, 2);
+  s.borrow(nullptr, 2);
+  EXPECT_EQ(s.count, 0);
+  EXPECT_FALSE(s.borrowed());
+  // Its own array lent back to it stays its own (freed by the set; the leak check sees it).
+  s.init(2, lent);
+  s.borrow(s.points, 2);
+  EXPECT_FALSE(s.borrowed());
+  s.borrow(lent, 2);  // destroyed while borrowing: nothing freed
 }
 
 TEST(GxPtSet, FindPointAndSnapLines) {
