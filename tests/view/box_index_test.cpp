@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <memory>
+#include <new>
 #include <random>
 #include <vector>
 
@@ -19,6 +21,27 @@
 #include "view/ym_box_index.h"
 
 using view_test::Probe;
+
+// Allocations of this test program can be made to fail: the n-th operator new from now
+// throws std::bad_alloc (0: none fails).
+namespace {
+long g_fail_in = 0;
+void fail_allocation_in(long n) {
+  g_fail_in = n;
+}
+}  // namespace
+
+void* operator new(std::size_t n) {
+  if (g_fail_in > 0 && --g_fail_in == 0) throw std::bad_alloc();
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
 
 namespace {
 
@@ -90,20 +113,30 @@ class Box_Index : public view_test::View_Fixture {
   }
 };
 
-TEST_F(Box_Index, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
+// The scenes of the randomized test: lines up to 80 long with a box a thousand times the
+// scene's size (most queries then reach most boxes), or lines from 0.001 to 500 long over
+// the scene alone (the grids of many sizes answer).
+class Box_Index_Random : public Box_Index, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Scenes, Box_Index_Random, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "FarBox" : "SpreadSizes"; });
+
+TEST_P(Box_Index_Random, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
+  const bool far_box = GetParam();
   std::mt19937 rng(20261219);
   auto uni = [&](double lo, double hi) {
     return std::uniform_real_distribution<double>(lo, hi)(rng);
   };
   auto random_line = [&] {
-    const double x = uni(0, 1000), y = uni(0, 600), l = uni(0, 80), a = uni(0, 6.3);
+    const double x = uni(0, 1000), y = uni(0, 600), a = uni(0, 6.3);
+    const double l = far_box ? uni(0, 80) : std::pow(10.0, uni(-3, 2.7));
     add_line(Gx_Pt(x, y, 0), Gx_Pt(x + l * std::cos(a), y + l * std::sin(a), 0), 0xFF0000);
   };
   for (int i = 0; i < 300; ++i) random_line();
   // Kinds painted whatever their boxes, a box of every size, a box that is not finite,
   // an unnormalised box and a point.
   add(new Probe(box(5000, 5001, 5001, 5000), YM_Object::kIdHost100));
-  add(new Probe(box(-1e6, 1e6, 1e6, -1e6)));
+  if (far_box) add(new Probe(box(-1e6, 1e6, 1e6, -1e6)));
   const double nan = std::numeric_limits<double>::quiet_NaN();
   auto* odd = add(new Probe(box(0, 1, 1, 0)));
   odd->rect().lt.x = nan;
@@ -153,12 +186,14 @@ TEST_F(Box_Index, RandomEditsUndoAndRedoAgreeWithAFlatScanInListOrder) {
         break;
     }
     g_y_dir = step % 3 == 0;
-    for (int k = 0; k < 6; ++k) {
+    for (int k = 0; k < 8; ++k) {
       Gx_Rect q;
-      const double s = k == 0 ? 5000.0 : uni(0, 300);
+      const double s = k == 0 ? 5000.0 : k < 6 ? uni(0, 300) : 0.0;
       const double x = uni(-200, 1200), y = uni(-200, 800);
       q.set_two_points(Gx_Pt(x, y + s, 0), Gx_Pt(x + s, y, 0));
       if (k == 5) q.set_two_points(Gx_Pt(x + s, y, 0), Gx_Pt(x, y + s, 0));  // unnormalised
+      if (k == 6) q.lt.x = -std::numeric_limits<double>::infinity();  // boxes that are not finite
+      if (k == 7) q.rb.y = std::numeric_limits<double>::quiet_NaN();
       for (bool keep : {true, false})
         ASSERT_EQ(index.query(list(), q, keep), flat_scan(list(), q, keep))
             << "step " << step << " action " << action << " query " << k << " keep " << keep;
@@ -257,12 +292,97 @@ TEST_F(Box_Index, QueriesWithoutEditsDoNotRebuildAndAFrameChangesNoBox) {
   EXPECT_EQ(index.rebuilds(), built + 1);
 }
 
+// An answer that cannot grow (a failed allocation part way through collecting it) leaves
+// nothing of itself for the next query.
+TEST_F(Box_Index, AQueryThatFailsToAllocateLeavesTheNextAnswerExact) {
+  for (int i = 0; i < 300; ++i) add_line(Gx_Pt(i * 10, 0, 0), Gx_Pt(i * 10 + 5, 5, 0), 0);
+  YM_Box_Index index;
+  const Gx_Rect one = box(2995, 10, 2996, -5), wide = box(0, 10, 1500, -5);
+  ASSERT_EQ(index.query(list(), one, false).size(), 1u);  // built, with room for one answer
+  EXPECT_THROW(
+      {
+        fail_allocation_in(2);
+        index.query(list(), wide, false);
+      },
+      std::bad_alloc);
+  fail_allocation_in(0);
+  for (const Gx_Rect& q : {one, box(1495, 10, 1496, -5)})
+    EXPECT_EQ(index.query(list(), q, false), flat_scan(list(), q, false));
+  EXPECT_EQ(index.query(list(), wide, true), flat_scan(list(), wide, true));
+}
+
 TEST_F(Box_Index, AnEmptyListAnswersNothing) {
   YM_Box_Index index;
   EXPECT_TRUE(index.query(list(), box(0, 1, 1, 0), true).empty());
   const double inf = std::numeric_limits<double>::infinity();
   add_line(Gx_Pt(0, 0, 0), Gx_Pt(1, 1, 0), 0);
   EXPECT_EQ(index.query(list(), box(-inf, inf, inf, -inf), true).size(), 1u);
+}
+
+// Boxes whose sides lie exactly on a query box's sides, one double step and one float step
+// either side of them: the answers agree with a walk in both readings of y, for query
+// sides that are floats and sides that are not, through the grids' cells (a scene spread
+// far beyond the query) and through a test of every filed box (the boxes near the query
+// alone).
+class Box_Index_Edges : public Box_Index, public ::testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Paths, Box_Index_Edges, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Cells" : "AllBoxes"; });
+
+TEST_P(Box_Index_Edges, BoxesAtAndOneStepAroundTheQuerySidesAgreeWithAFlatScan) {
+  const double inf = std::numeric_limits<double>::infinity();
+  // The values at and next to v: its double neighbours, the floats nearest it and theirs.
+  auto around = [&](double v) {
+    const float f = static_cast<float>(v);
+    return std::vector<double>{v,
+                               std::nextafter(v, -inf),
+                               std::nextafter(v, inf),
+                               f,
+                               std::nextafter(f, -std::numeric_limits<float>::infinity()),
+                               std::nextafter(f, std::numeric_limits<float>::infinity())};
+  };
+  struct Query {
+    double l, t, r, b;
+  };
+  const Query queries[] = {
+      {100.0, 180.0, 250.0, 50.0},                     // sides that are floats
+      {100.1, 180.3, 250.7, 50.9},                     // sides between floats
+      {-3.3e-5, 7e-6, 1.25e-5, -4.1e-6},               // small sides, near zero
+      {1e7 + 0.1, 3e7 + 0.7, 1.5e7 + 0.3, 2e7 + 0.9},  // float steps of 1 and 2
+  };
+  std::mt19937 rng(5);
+  for (const Query& qv : queries) {
+    list().kill_all();
+    if (GetParam())  // far-off lines, so that the query tests few of the boxes
+      for (int i = 0; i < 2000; ++i) {
+        const double x = std::uniform_real_distribution<double>(-1e8, 1e8)(rng);
+        add_line(Gx_Pt(x, 1e8, 0), Gx_Pt(x + 1e5, 1e8 + 1e5, 0), 0);
+      }
+    const double mid_x = (qv.l + qv.r) / 2, mid_y = (qv.t + qv.b) / 2;
+    const double w = qv.r - qv.l, h = qv.t - qv.b;
+    for (double x : around(qv.r))  // left side on or near the query's right side
+      for (double len : {0.0, w}) add(new Probe(box(x, mid_y, x + len, mid_y)));
+    for (double x : around(qv.l))  // right side on or near the query's left side
+      for (double len : {0.0, w}) add(new Probe(box(x - len, mid_y, x, mid_y)));
+    for (double y : around(qv.t))  // bottom on or near the query's top
+      for (double len : {0.0, h}) add(new Probe(box(mid_x, y + len, mid_x, y)));
+    for (double y : around(qv.b))  // top on or near the query's bottom
+      for (double len : {0.0, h}) add(new Probe(box(mid_x, y, mid_x, y - len)));
+    for (double x : around(qv.r))  // corners touching the query's upper right corner
+      for (double y : around(qv.t)) add(new Probe(box(x, y + w, x + w, y)));
+    YM_Box_Index index;
+    for (bool y_up : {false, true}) {
+      g_y_dir = y_up;
+      Gx_Rect q = box(qv.l, qv.t, qv.r, qv.b);
+      for (int form = 0; form < 2; ++form) {
+        if (form == 1) q.set_two_points(q.rb, q.lt);  // the same box, corners swapped
+        for (bool keep : {true, false})
+          ASSERT_EQ(index.query(list(), q, keep), flat_scan(list(), q, keep))
+              << "query " << qv.l << " y up " << y_up << " form " << form << " keep " << keep;
+        ASSERT_TRUE(offers(index.candidates(list(), q), index.entities(list()), q));
+      }
+    }
+  }
 }
 
 }  // namespace
