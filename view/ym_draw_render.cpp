@@ -64,7 +64,9 @@ COLORREF effective_color(const Gx_Qdc& surface, COLORREF color, bool complement_
 // The run of plain edges of the paint loop (see ym_edge_batch_p.h): empty between
 // frames, and empty whenever an entity paints on its own, so a nested paint cannot meet
 // a pending run.
-thread_local Ym_Edge_Batch edge_run;
+// Initial-exec: the library is linked, not opened late, so the run sits in the static
+// thread-local block and every use is one load rather than a call into the loader.
+__attribute__((tls_model("initial-exec"))) thread_local Ym_Edge_Batch edge_run;
 
 void choose_color(Gx_Qdc& surface, COLORREF color, bool complement_background) {
   if (effective_color(surface, color, complement_background) != surface.GetColor())
@@ -369,7 +371,6 @@ void YM_Draw_Render::draw(HDC hdc) {
     // The index answers the entities meeting the visible box (and the kinds painted
     // whatever their boxes) in list order, without reading the entities it leaves out.
     const std::vector<YM_Drawable*>& meeting = box_index_.query(*active_list_(), visible, true);
-    // Looked up once: a thread-local of a shared library costs a call on every use.
     Ym_Edge_Batch& run = edge_run;
     for (std::size_t i = 0; i < meeting.size(); ++i) {
       // The entities are scattered over the heap: fetch the ones a few places ahead (the
