@@ -293,6 +293,14 @@ void bare_line_clipped(std::uint32_t* px, POINT a, POINT b, std::uint32_t c) {
   }
 }
 
+// A view surface of the frame's size; false (and the benchmark skipped) without one.
+bool frame_surface(Gx_Qdc& qdc, benchmark::State& state) {
+  qdc.SetDrawRect(0, 0, kW, kH);
+  if (qdc.resize()) return true;
+  state.SkipWithError("no surface");
+  return false;
+}
+
 void BM_SceneBareLoop(benchmark::State& state) {
   const std::vector<Scene_Line>& lines = scene_lines();
   Frame f;
@@ -314,11 +322,7 @@ BENCHMARK(BM_SceneBareLoop)->Unit(benchmark::kMillisecond);
 void BM_SceneQdcPolyline(benchmark::State& state) {
   const std::vector<Scene_Line>& lines = scene_lines();
   Gx_Qdc qdc;
-  qdc.SetDrawRect(0, 0, kW, kH);
-  if (!qdc.resize()) {
-    state.SkipWithError("no surface");
-    return;
-  }
+  if (!frame_surface(qdc, state)) return;
   qdc.SetColor(0xFFFFFF, true);
   for (auto _ : state) {
     for (const Scene_Line& l : lines) {
@@ -337,11 +341,7 @@ BENCHMARK(BM_SceneQdcPolyline)->Unit(benchmark::kMillisecond);
 void BM_SceneQdcPolyPolyline(benchmark::State& state) {
   const std::vector<Scene_Line>& lines = scene_lines();
   Gx_Qdc qdc;
-  qdc.SetDrawRect(0, 0, kW, kH);
-  if (!qdc.resize()) {
-    state.SkipWithError("no surface");
-    return;
-  }
+  if (!frame_surface(qdc, state)) return;
   qdc.SetColor(0xFFFFFF, true);
   constexpr std::size_t kRun = 8192;
   std::vector<POINT> pts;
@@ -367,11 +367,7 @@ BENCHMARK(BM_SceneQdcPolyPolyline)->Unit(benchmark::kMillisecond);
 void BM_SceneQdcSetColorPolyline(benchmark::State& state) {
   const std::vector<Scene_Line>& lines = scene_lines();
   Gx_Qdc qdc;
-  qdc.SetDrawRect(0, 0, kW, kH);
-  if (!qdc.resize()) {
-    state.SkipWithError("no surface");
-    return;
-  }
+  if (!frame_surface(qdc, state)) return;
   for (auto _ : state) {
     for (const Scene_Line& l : lines) {
       qdc.SetColor(0xFFFFFF, true);
@@ -394,11 +390,7 @@ void BM_SceneQdcOverBare(benchmark::State& state) {
   Frame f;
   std::uint32_t* px = f.pixels();
   Gx_Qdc qdc;
-  qdc.SetDrawRect(0, 0, kW, kH);
-  if (!qdc.resize()) {
-    state.SkipWithError("no surface");
-    return;
-  }
+  if (!frame_surface(qdc, state)) return;
   double bare = 0, engine = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();

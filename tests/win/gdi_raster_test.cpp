@@ -102,6 +102,14 @@ TEST_F(GdiRaster, LongAndClippedLinesFollowTheStepRule) {
   // outside the bitmap (so the painted run begins part way along the line), with slopes
   // that put pixels exactly on the half-way ties of the step rule.
   constexpr int kW = 640, kH = 96;
+  auto check = [](POINT a, POINT b) {
+    Canvas cv(kW, kH);
+    MoveToEx(cv.dc(), a.x, a.y, nullptr);
+    LineTo(cv.dc(), b.x, b.y);
+    ASSERT_EQ(cv.pixels(), reference_line(kW, kH, a, b, 0xFFFFFF, 0))
+        << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " "
+        << cv.dump(test_name());
+  };
   std::mt19937 rng(23);
   struct Range {
     int far;  // endpoints up to this far outside the bitmap
@@ -112,12 +120,8 @@ TEST_F(GdiRaster, LongAndClippedLinesFollowTheStepRule) {
       POINT a{x(rng), y(rng)}, b{x(rng), y(rng)};
       if (i % 4 == 0) b.y = a.y + (b.x - a.x) / 2;  // slope 1/2: every other step a tie
       if (i % 4 == 1) std::swap(b.x, b.y), b.x = a.x + (b.y - a.y) / 3;
-      Canvas cv(kW, kH);
-      MoveToEx(cv.dc(), a.x, a.y, nullptr);
-      LineTo(cv.dc(), b.x, b.y);
-      ASSERT_EQ(cv.pixels(), reference_line(kW, kH, a, b, 0xFFFFFF, 0))
-          << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " "
-          << cv.dump(test_name());
+      check(a, b);
+      if (HasFatalFailure()) return;
     }
   }
   // Long lines whose middle crosses the bitmap, with slopes whose step fractions come
@@ -128,13 +132,8 @@ TEST_F(GdiRaster, LongAndClippedLinesFollowTheStepRule) {
       for (bool steep : {false, true}) {
         const long long dx = steep ? m : d, dy = steep ? d : m;
         const POINT a{static_cast<LONG>(kW / 2 - dx / 2), static_cast<LONG>(kH / 2 - dy / 2)};
-        const POINT b{static_cast<LONG>(a.x + dx), static_cast<LONG>(a.y + dy)};
-        Canvas cv(kW, kH);
-        MoveToEx(cv.dc(), a.x, a.y, nullptr);
-        LineTo(cv.dc(), b.x, b.y);
-        ASSERT_EQ(cv.pixels(), reference_line(kW, kH, a, b, 0xFFFFFF, 0))
-            << "line " << a.x << "," << a.y << " - " << b.x << "," << b.y << " "
-            << cv.dump(test_name());
+        check(a, {static_cast<LONG>(a.x + dx), static_cast<LONG>(a.y + dy)});
+        if (HasFatalFailure()) return;
       }
     }
   }
