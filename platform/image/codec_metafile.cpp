@@ -30,25 +30,39 @@ std::uint16_t read16(const BYTE* p) {
   return v;
 }
 
-bool is_emf(const BYTE* d, size_t n) {
-  return n >= 44 && read32(d) == 1 && read32(d + 40) == 0x464D4520u;
+enum class Signature { kNone, kEmf, kWmf };
+
+// The kind the bytes claim by their first bytes: an EMF header record, a placeable WMF
+// key, or a standard WMF header (type 1 or 2, header size 9, version 1.0 or 3.0).
+Signature signature(const BYTE* d, size_t n) {
+  if (!d) return Signature::kNone;
+  if (n >= 44 && read32(d) == 1 && read32(d + 40) == 0x464D4520u) return Signature::kEmf;
+  if (n >= 4 && read32(d) == 0x9AC6CDD7u) return Signature::kWmf;
+  if (n >= 6 && (read16(d) == 1 || read16(d) == 2) && read16(d + 2) == 9 &&
+      (read16(d + 4) == 0x100 || read16(d + 4) == 0x300))
+    return Signature::kWmf;
+  return Signature::kNone;
 }
 
 }  // namespace
 
 bool metafile_sniff(const BYTE* d, size_t n) {
-  if (!d) return false;
-  if (is_emf(d, n)) return true;
-  if (n >= 4 && read32(d) == 0x9AC6CDD7u) return true;
-  return n >= 6 && (read16(d) == 1 || read16(d) == 2) && read16(d + 2) == 9 &&
-         (read16(d + 4) == 0x100 || read16(d + 4) == 0x300);
+  return signature(d, n) != Signature::kNone;
+}
+
+HENHMETAFILE metafile_from_bytes(const BYTE* d, size_t n, bool* claimed) {
+  const Signature sig = signature(d, n);
+  *claimed = sig != Signature::kNone;
+  if (sig == Signature::kNone || n > 0xFFFFFFFFu) return nullptr;
+  return sig == Signature::kEmf ? SetEnhMetaFileBits(static_cast<UINT>(n), d)
+                                : SetWinMetaFileBits(static_cast<UINT>(n), d, nullptr, nullptr);
 }
 
 bool metafile_decode(const BYTE* d, size_t n, long frame, Decoded& out) {
   if (frame != 0) return out.fail("a metafile has one frame");
   if (n > 0xFFFFFFFFu) return out.fail("metafile too large");
-  HENHMETAFILE emf = is_emf(d, n) ? SetEnhMetaFileBits(static_cast<UINT>(n), d)
-                                  : SetWinMetaFileBits(static_cast<UINT>(n), d, nullptr, nullptr);
+  bool claimed = false;
+  HENHMETAFILE emf = metafile_from_bytes(d, n, &claimed);
   if (!emf) return out.fail("not a readable metafile");
   struct Holder {
     HENHMETAFILE h;

@@ -136,6 +136,9 @@ bool tiff_encode(const Picture& in, CxMemFile& out);
 
 // Enhanced and Windows metafiles, played onto a bitmap (codec_metafile.cpp); no encoder.
 bool metafile_sniff(const BYTE* d, size_t n);
+// The metafile the bytes hold by their signature (EMF, or WMF converted to EMF): null when
+// they claim none, are too large, or fail its checks; *claimed tells whether they claim one.
+HENHMETAFILE metafile_from_bytes(const BYTE* d, size_t n, bool* claimed);
 bool metafile_decode(const BYTE* d, size_t n, long frame, Decoded& out);
 
 // Dots per inch from pels per metre and back, rounded; 0 stays 0.

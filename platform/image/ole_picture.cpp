@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/image/image_codecs_p.h"
 #include "platform/win/kernel.h"
 #include "platform/win/metafile.h"
 
@@ -22,35 +23,6 @@ long pixels_to_himetric(long pixels) {
 
 long himetric_to_pixels(long himetric) {
   return static_cast<long>(std::lround(himetric * kPictureDpi / kHimetricPerInch));
-}
-
-std::uint32_t read32(const BYTE* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-std::uint16_t read16(const BYTE* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-
-// The metafile the bytes hold, by their signature: null when they claim none or fail its
-// checks; *claimed tells which.
-HENHMETAFILE load_metafile(const BYTE* d, std::size_t n, bool* claimed) {
-  *claimed = false;
-  if (n >= 44 && read32(d) == 1 && read32(d + 40) == 0x464D4520u) {
-    *claimed = true;
-    return SetEnhMetaFileBits(static_cast<UINT>(n), d);
-  }
-  const bool placeable = n >= 4 && read32(d) == 0x9AC6CDD7u;
-  const bool standard = n >= 6 && (read16(d) == 1 || read16(d) == 2) && read16(d + 2) == 9 &&
-                        (read16(d + 4) == 0x100 || read16(d + 4) == 0x300);
-  if (placeable || standard) {
-    *claimed = true;
-    return SetWinMetaFileBits(static_cast<UINT>(n), d, nullptr, nullptr);
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -184,7 +156,7 @@ HRESULT OleLoadPicture(IStream* stream, long size, BOOL, REFIID riid, void** out
   auto* pic = new (std::nothrow) IPicture();
   if (!pic) return E_OUTOFMEMORY;
   bool claimed = false;
-  if (HENHMETAFILE emf = load_metafile(stream->data(), n, &claimed)) {
+  if (HENHMETAFILE emf = ym_image::metafile_from_bytes(stream->data(), n, &claimed)) {
     pic->metafile_ = emf;
     RECT frame{};
     if (!ym_win::metafile_frame(emf, &frame) || frame.right <= frame.left ||
