@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "fuzz_metafile_play.h"
 #include "fuzz_support.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
@@ -24,19 +25,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(GetEnhMetaFileBits(emf, static_cast<UINT>(size), back.data()) == size &&
                  std::memcmp(back.data(), data, size) == 0,
              "an accepted file does not come back as given");
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, 64, 48);
-  HGDIOBJ old_bmp = SelectObject(dc, bmp);
-  HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
-  const ym_win::GdiCounts before = ym_win::gdi_counts();
-  const RECT r{0, 0, 64, 48};
-  PlayEnhMetaFile(dc, emf, &r);
-  FUZZ_CHECK(ym_win::gdi_counts() == before, "playing left GDI objects behind");
-  FUZZ_CHECK(GetCurrentObject(dc, OBJ_PEN) == pen && GetCurrentObject(dc, OBJ_BRUSH) == brush,
-             "playing changed the DC's objects");
-  FUZZ_CHECK(DeleteEnhMetaFile(emf) && ym_win::live_metafiles() == 0, "delete");
-  SelectObject(dc, old_bmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
+  fuzz::play_and_delete(emf, 0);
   return 0;
 }

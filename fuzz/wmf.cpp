@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "fuzz_metafile_play.h"
 #include "fuzz_support.h"
 #include "platform/win/gdi.h"
 #include "platform/win/host_gdi.h"
@@ -29,19 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HENHMETAFILE again = SetEnhMetaFileBits(bytes, out.data());
   FUZZ_CHECK(again != nullptr, "a converted file the reader refuses");
   DeleteEnhMetaFile(again);
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bmp = CreateCompatibleBitmap(dc, 64, 48);
-  HGDIOBJ old_bmp = SelectObject(dc, bmp);
-  HGDIOBJ pen = GetCurrentObject(dc, OBJ_PEN), brush = GetCurrentObject(dc, OBJ_BRUSH);
-  const ym_win::GdiCounts before = ym_win::gdi_counts();
-  const RECT r{0, 0, 64, 48};
-  PlayEnhMetaFile(dc, emf, &r);
-  FUZZ_CHECK(ym_win::gdi_counts() == before, "playing left GDI objects behind");
-  FUZZ_CHECK(GetCurrentObject(dc, OBJ_PEN) == pen && GetCurrentObject(dc, OBJ_BRUSH) == brush,
-             "playing changed the DC's objects");
-  FUZZ_CHECK(DeleteEnhMetaFile(emf) && ym_win::live_metafiles() == live, "delete");
-  SelectObject(dc, old_bmp);
-  DeleteObject(bmp);
-  DeleteDC(dc);
+  fuzz::play_and_delete(emf, live);
   return 0;
 }
