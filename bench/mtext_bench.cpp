@@ -39,16 +39,7 @@ struct Engine {
     char tmpl[] = "/tmp/mtext_bench_XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     using namespace shape_fonts;
-    Font f;
-    for (unsigned c = 0x21; c < 0x7F; ++c)
-      f.shapes.push_back({c,
-                          "",
-                          {{1, Field::kCmd},
-                           {0x84, Field::kCmd},
-                           {0x40, Field::kCmd},
-                           {0x8C, Field::kCmd},
-                           {0, Field::kCmd}}});
-    f.shapes.push_back({0x20, "", {{2, Field::kCmd}, {0x80, Field::kCmd}, {0, Field::kCmd}}});
+    Font f = arch_ascii_font();
     std::ofstream(std::filesystem::path(tmpl) / "txt.shx", std::ios::binary) << write_shx(f);
     setenv("DARVO_FONTS_DIR", tmpl, 1);
     g_system_resource.init_dir();

@@ -36,16 +36,7 @@ struct Engine {
     char tmpl[] = "/tmp/fuzz_mtext_XXXXXX";
     if (!mkdtemp(tmpl)) std::abort();
     using namespace shape_fonts;
-    Font small;
-    for (unsigned c = 0x21; c < 0x7F; ++c)
-      small.shapes.push_back({c,
-                              "",
-                              {{1, Field::kCmd},
-                               {0x84, Field::kCmd},
-                               {0x40, Field::kCmd},
-                               {0x8C, Field::kCmd},
-                               {0, Field::kCmd}}});
-    small.shapes.push_back({0x20, "", {{2, Field::kCmd}, {0x80, Field::kCmd}, {0, Field::kCmd}}});
+    Font small = arch_ascii_font();
     Font big;
     big.kind = Kind::kBig;
     big.shapes.push_back(

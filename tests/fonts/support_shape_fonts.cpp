@@ -265,6 +265,14 @@ Font every_code_font(Kind kind) {
   return f;
 }
 
+Font arch_ascii_font() {
+  Font f;
+  for (unsigned c = 0x21; c < 0x7F; ++c)
+    f.shapes.push_back({c, "", {C(1), C(0x84), C(0x40), C(0x8C), C(0)}});
+  f.shapes.push_back({0x20, "", {C(2), C(0x80), C(0)}});
+  return f;
+}
+
 Font many_glyph_font(int n) {
   Font f;
   f.kind = Kind::kBig;

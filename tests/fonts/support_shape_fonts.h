@@ -53,6 +53,11 @@ std::string write_shp(const Font& font);
 // command kind).
 Font every_code_font(Kind kind);
 
+// A small shapes font for texts that need glyphs but test no glyph: every printable ASCII
+// character (0x21 to 0x7E) an arch of three strokes (up 8, right 4, down 8), the space a
+// move of 8 to the right.
+Font arch_ascii_font();
+
 // A big font of n glyphs (codes from 0x100; n at most 0xFE00): three kinds of shape
 // repeated, one of them calling the first glyph as a subshape.
 Font many_glyph_font(int n);
