@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "api/ym_api.h"
+#include "bench/bench_plain_loops.h"
 #include "bench/bench_scene.h"
 #include "core/ym_globals.h"
 #include "core/ym_system_resource.h"
@@ -238,11 +239,7 @@ void Rotate_Api(benchmark::State& state) {
 void Rotate_Plain(benchmark::State& state) {
   Scene s(state.range(1), state.range(0) != 0);
   const Gx_Tran t = about(rotate_transf(M_PI / 180));
-  for (auto _ : state)
-    for (YM_Drawable* e : s.entities) {
-      e->translate(t, 0);
-      e->build_draw();
-    }
+  for (auto _ : state) bench_scene::transform_each(s.entities, t);
   per_entity(state, static_cast<double>(state.range(1)));
 }
 void Scale_Api(benchmark::State& state) {
@@ -253,11 +250,7 @@ void Scale_Api(benchmark::State& state) {
 void Scale_Plain(benchmark::State& state) {
   Scene s(state.range(1), state.range(0) != 0);
   const Gx_Tran t = about(scale_transf(1.001, 0.999, 1.0));
-  for (auto _ : state)
-    for (YM_Drawable* e : s.entities) {
-      e->translate(t, 0);
-      e->build_draw();
-    }
+  for (auto _ : state) bench_scene::transform_each(s.entities, t);
   per_entity(state, static_cast<double>(state.range(1)));
 }
 void Mirror_Api(benchmark::State& state) {
@@ -275,15 +268,7 @@ void Mirror_Plain(benchmark::State& state) {
   Scene s(state.range(1), state.range(0) != 0);
   const Gx_Tran t = about(reflect_transf(Gx_Vec(1, 0, 0)));
   for (auto _ : state) {
-    for (YM_Drawable* e : s.entities) {
-      YM_Object* k = nullptr;
-      e->copy_to(k);
-      auto* d = static_cast<YM_Drawable*>(k);
-      d->translate(t, 0);
-      d->build_draw();
-      s.drawing->add_object(d);
-      s.op->draw_object(d);
-    }
+    bench_scene::add_moved_copies(s, t);
     state.PauseTiming();
     s.drop_copies();
     state.ResumeTiming();
