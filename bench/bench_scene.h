@@ -14,6 +14,7 @@
 // Allocation counter: programs built with bench_alloc_counter.cpp count every operator
 // new and the live and peak heap bytes taken through it.
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,12 @@ class State;
 }
 
 namespace bench_scene {
+
+// The clock every benchmark times its own loops with, and seconds since a reading of it.
+using Clock = std::chrono::steady_clock;
+inline double since(Clock::time_point t0) {
+  return std::chrono::duration<double>(Clock::now() - t0).count();
+}
 
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;

@@ -87,10 +87,8 @@ Scene& scene() {
   return *s;
 }
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::Clock;
+using bench_scene::since;
 
 // The bare tessellation: cos and sin per point, as many points as each entity has.
 double bare_tessellation(Kind k) {

@@ -57,10 +57,8 @@ using bench_scene::frame_floor;
 using bench_scene::kHeight;
 using bench_scene::kWidth;
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::Clock;
+using bench_scene::since;
 
 // A scratch fonts folder with a generated "txt.shx" (digits, point, 'R', '%' and the
 // diameter sign as small boxes), or an empty one.

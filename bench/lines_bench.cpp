@@ -83,10 +83,8 @@ void report(benchmark::State& state, double seconds, std::uint64_t allocs) {
   state.counters["allocs_per_entity"] = static_cast<double>(allocs) / (kLines * iters);
 }
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::Clock;
+using bench_scene::since;
 
 void build_draw(benchmark::State& state, bool dashed) {
   Scene& sc = scene();

@@ -35,10 +35,8 @@ constexpr int kEntities = 1000;
 constexpr int kVertices = 100;
 constexpr int kSplinePoints = 20;
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::Clock;
+using bench_scene::since;
 
 void report(benchmark::State& state, double seconds, std::uint64_t allocs, double per) {
   const double iters = static_cast<double>(state.iterations());

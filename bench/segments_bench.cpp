@@ -88,10 +88,8 @@ Scene& scene() {
   return *s;
 }
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::Clock;
+using bench_scene::since;
 
 void report(benchmark::State& state, double engine, double bare, std::uint64_t allocs) {
   const double iters = static_cast<double>(state.iterations());

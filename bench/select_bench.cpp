@@ -31,13 +31,10 @@
 
 namespace {
 
+using bench_scene::Clock;
 using bench_scene::kHeight;
 using bench_scene::kWidth;
-using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::since;
 
 struct Scene {
   int n = 0;

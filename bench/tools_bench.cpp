@@ -46,10 +46,8 @@ using bench_scene::frame_floor;
 using bench_scene::kHeight;
 using bench_scene::kWidth;
 
-using Clock = std::chrono::steady_clock;
-double since(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+using bench_scene::Clock;
+using bench_scene::since;
 
 // The view's zoom that shows the box (0, 0)-(w, h) fitted in the window (y up).
 Gx_Tran zoom_to(double w, double h) {
